@@ -14,17 +14,9 @@ if [ "${1:-}" = "--session" ]; then
   copy=$(mktemp)
   cp "$book" "$copy"
   # The book is read before the main window shows: the box comes first.
-  "$program" /IGNORE_CSIDL_COMMON_APPDATA "$book" &
-  program_pid=$!
-  await_window 90 "Damaged Book File" || { fail "no box says the book is damaged"; main_window_shown; finish_driving; }
-  _names() { read_tree; grep -qF "the chart $chart: 1 drawing tool could not be read" <<<"$tree"; }
-  if within 10 _names; then
-    echo "ok: the box names the chart $chart and the one tool that could not be read"
-  else
-    fail "the box does not name the chart and the count: $(grep -F 'label|' <<<"$tree")"
-  fi
-  close_window Return
-  within 60 main_window_shown || { fail "the main window did not show after the box"; exit 1; }
+  start_program_at_box "Damaged Book File" "the chart $chart: 1 drawing tool could not be read" \
+    "$program" /IGNORE_CSIDL_COMMON_APPDATA "$book" || finish_driving
+  [ "$failed" -eq 0 ] && echo "ok: the box names the chart $chart and the one tool that could not be read"
   close_quick_start || fail "the Quick Start window did not open, or Escape did not close it"
   activate_main_window || exit 1
   xdotool key --clearmodifiers ctrl+s

@@ -44,6 +44,11 @@
 # close_window <key...>: presses the keys in the window await_window found and
 #   waits up to 10 s for it to close; fails when it stays.
 # main_window_shown: the program's main window is shown; its id in $main_window.
+# start_program_at_box <title> <says> <program> <args...>: starts the program
+#   (its pid in $program_pid) on a file it tells about before its main window
+#   shows, waits up to 90 s for its box of that title, checks that the box
+#   says <says> (read with read_tree), closes it with Return and waits up to
+#   60 s for the main window; false (after fail) when any of these does not come.
 # answer_message <title> <text> <key>: waits up to 60 s for the program's
 #   message box of that title, checks that it is the active window and that
 #   its text (read with read_tree) begins with <text> (line ends read as
@@ -154,6 +159,18 @@ finish_driving() {
   if [ "${1:-}" = saving ]; then quit_saving; else quit_program; fi
   [ "$program_code" -eq 0 ] || fail "the program exited with $program_code"
   exit "$failed"
+}
+
+start_program_at_box() {
+  local title=$1 says=$2
+  shift 2
+  "$@" &
+  program_pid=$!
+  await_window 90 "$title" || { fail "no box \"$title\" came"; main_window_shown; return 1; }
+  _box_says() { read_tree; grep -qF -- "$says" <<<"$tree"; }
+  within 10 _box_says || fail "the box \"$title\" does not say \"$says\": $(grep -F 'label|' <<<"$tree")"
+  close_window Return
+  within 60 main_window_shown || { fail "the main window did not show after the box \"$title\""; return 1; }
 }
 
 start_program() {

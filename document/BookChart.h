@@ -138,6 +138,9 @@ public:
     /// not be built, or the discontinued symbols its block names.
     virtual void DescribeFailedChart(const BookChart& chart, const std::string& blockText,
                                      std::set<std::string>& unavailable, std::set<std::string>& discontinued) = 0;
+    /// What was found damaged in the market data files the charts were read
+    /// from since the last call, one line a file; each damage is given once.
+    virtual std::vector<std::string> TakeUntoldDataDamage() = 0;
 };
 
 }  // namespace orva::document

@@ -348,6 +348,7 @@ bool COrvaDoc::AddChart(const orva::marketdata::ContractKey& key) {
         return false;
     }
     std::unique_ptr<BookChart> chart = factory_.ForContract(key);
+    TellDataFileDamage({});
     if (!chart) return false;
     InsertChart(std::move(chart));
     return true;
@@ -706,6 +707,21 @@ void COrvaDoc::ShowFailedChartsMessage(int failed, int blocks, const std::set<st
                          plat::PromptOwner::MainWindow);
 }
 
+void COrvaDoc::TellDataFileDamage(const std::set<std::string>& toldWithCharts) {
+    std::vector<std::wstring> lines;
+    for (const std::string& line : factory_.TakeUntoldDataDamage()) {
+        // The damage of a chart that could not be opened was named with it.
+        const bool told = std::any_of(toldWithCharts.begin(), toldWithCharts.end(),
+                                      [&line](const std::string& name) { return name.find(line) != std::string::npos; });
+        if (!told) lines.push_back(Widen(line));
+    }
+    if (lines.empty()) return;
+    plat::ShowMessageBox(L"Some market data files are damaged:\n\n" + ListLines(lines) +
+                             L"\nWhat could be read from them is used; what is named above was left out. Downloading "
+                             L"the data again replaces the damaged files.",
+                         L"Damaged Data Files", plat::kMbOk | plat::kMbIconWarning, plat::PromptOwner::MainWindow);
+}
+
 namespace {
 
 /// The text with every LF that no CR precedes written as CRLF.
@@ -919,6 +935,7 @@ bool COrvaDoc::ReadBookText(std::string_view bytes) {
                              L"Damaged Book File", plat::kMbOk | plat::kMbIconError, plat::PromptOwner::MainWindow);
     }
     if (failed > 0) ShowFailedChartsMessage(failed, blocks, unavailable, discontinued);
+    TellDataFileDamage(unavailable);
     // Orders whose market data the data folder lacks are kept, never dropped
     // without a word: the user learns which ones the account cannot value.
     if (const std::vector<std::wstring> withoutData = account_->OrdersWithoutData(); !withoutData.empty()) {

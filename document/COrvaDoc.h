@@ -336,6 +336,10 @@ private:
     ChartList::iterator Find(const BookChart* chart);
     void StopPlayback();
     void RefreshAutopilot();
+    /// Says once, in one box, which market data files were found damaged and
+    /// what was left out, but for the damage already named with a chart that
+    /// could not be opened (`toldWithCharts`).
+    void TellDataFileDamage(const std::set<std::string>& toldWithCharts);
     void ShowFailedChartsMessage(int failed, int blocks, const std::set<std::string>& unavailable,
                                  const std::set<std::string>& discontinued) const;
     bool ReadLegacyBook(std::string_view bytes);

@@ -4,6 +4,7 @@
 #include <sys/resource.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <csignal>
 #include <fstream>
 #include <cstdint>
@@ -691,6 +692,39 @@ TEST_F(DocTest, ToolsThatCannotBeReadInACurrentBookAreToldAsDamage) {
         << orva::platform::WideToUtf8(text);
     EXPECT_NE(text.find(L"1 Autopilot strategy could not be read"), std::wstring::npos) << orva::platform::WideToUtf8(text);
     EXPECT_NE(doc_.GetUncarriedSummary().find(L"2 drawing tools"), std::wstring::npos) << "the first save asks first";
+}
+
+// Damaged market data files the charts were read from are said once, in one
+// box, after the book is read or a chart is opened; a damage already named
+// with a chart that could not be opened is not said again.
+TEST_F(DocTest, DamagedDataFilesAreToldOnceInOneBox) {
+    const std::string cut = "the futures file 1134.fut is damaged: it ends inside a record (12 of 32 bytes)";
+    const std::string cot = "the COT file 1134.cot is damaged: its head is cut short or not that of a COT file";
+    factory_.dataDamage = {cut, cot, "BAD"};
+    const std::string book = BookHeader() + FakeBookChart::Block(1, "A") +
+                             FakeBookChart::Block(1, "BAD", 1, "<BROKEN />\r\n") + kBookEnd;
+    ASSERT_TRUE(doc_.ReadBookText(book));
+    const auto asked = prompter_.Asked();
+    std::vector<std::wstring> boxes;
+    for (const auto& a : asked) boxes.push_back(a.caption);
+    ASSERT_EQ(std::count(boxes.begin(), boxes.end(), L"Damaged Data Files"), 1) << ::testing::PrintToString(boxes);
+    const auto box =
+        std::find_if(asked.begin(), asked.end(), [](const auto& a) { return a.caption == L"Damaged Data Files"; });
+    EXPECT_NE(box->text.find(orva::platform::Utf8ToWide(cut)), std::wstring::npos) << orva::platform::WideToUtf8(box->text);
+    EXPECT_NE(box->text.find(orva::platform::Utf8ToWide(cot)), std::wstring::npos);
+    EXPECT_EQ(box->text.find(L"\tBAD"), std::wstring::npos) << "named with its chart already";
+    EXPECT_NE(box->text.find(L"left out"), std::wstring::npos);
+
+    // A chart opened later tells what its data files were found to hold.
+    const std::size_t before = prompter_.Count();
+    factory_.dataDamage = {"the options file 7.opt is damaged: its index is cut short"};
+    doc_.OpenChart(orva::marketdata::ContractKey(7, "2012Z"));
+    ASSERT_EQ(prompter_.Count(), before + 1);
+    EXPECT_EQ(prompter_.Asked().back().caption, L"Damaged Data Files");
+    EXPECT_NE(prompter_.Asked().back().text.find(L"7.opt is damaged"), std::wstring::npos);
+    // Nothing new: no box.
+    doc_.OpenChart(orva::marketdata::ContractKey(8, "2012Z"));
+    EXPECT_EQ(prompter_.Count(), before + 1);
 }
 
 TEST_F(DocTest, DuplicateLongTermChartsAreMergedIntoTheFirstWithTheirTools) {

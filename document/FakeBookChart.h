@@ -9,6 +9,7 @@
 #include <array>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "document/BookChart.h"
@@ -190,6 +191,8 @@ public:
                              std::set<std::string>&) override {
         unavailable.insert(orva::platform::WideToUtf8(chart.GetContractText()));
     }
+    std::vector<std::string> TakeUntoldDataDamage() override { return std::exchange(dataDamage, {}); }
+    std::vector<std::string> dataDamage;  ///< what the next TakeUntoldDataDamage gives
     std::vector<int> versions;
     std::vector<orva::marketdata::ContractKey> opened;  ///< every key ForContract was asked for
     bool newChartsNotPainted = false;

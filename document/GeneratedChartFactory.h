@@ -25,6 +25,7 @@ public:
                              std::set<std::string>& discontinued) override {
         blocks_.DescribeFailedChart(chart, blockText, unavailable, discontinued);
     }
+    std::vector<std::string> TakeUntoldDataDamage() override { return {}; }
     std::unique_ptr<BookChart> ForContract(const orva::marketdata::ContractKey& key) override {
         auto& month = *months_.emplace_back(std::make_unique<orva::chart::test::MonthFixture>());
         month.AddWeekdayBars(bars_);

@@ -113,6 +113,10 @@ std::unique_ptr<BookChart> OrvaBookChartFactory::ForContract(const orva::marketd
     return std::make_unique<OrvaBookChart>(std::move(chart));
 }
 
+std::vector<std::string> OrvaBookChartFactory::TakeUntoldDataDamage() {
+    return orva::marketdata::TheSymbolDatabase().TakeUntoldDamage();
+}
+
 void OrvaBookChartFactory::DescribeFailedChart(const BookChart& chart, const std::string& blockText,
                                                std::set<std::string>& unavailable,
                                                std::set<std::string>& discontinued) {

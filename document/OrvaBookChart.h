@@ -107,6 +107,8 @@ public:
     /// symbol ids of the block's contract line that the database does not hold.
     void DescribeFailedChart(const BookChart& chart, const std::string& blockText,
                              std::set<std::string>& unavailable, std::set<std::string>& discontinued) override;
+    /// The symbol database's untold damage.
+    std::vector<std::string> TakeUntoldDataDamage() override;
 
 private:
     ChartToolFactory toolFactory_;

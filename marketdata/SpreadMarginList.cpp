@@ -172,18 +172,30 @@ bool SpreadMarginList::Load(const std::filesystem::path& folder) {
     filePath_ = path;
 
     records_.clear();
+    damage_.clear();
     char marker = 0;
+    int unreadable = 0;
+    bool cut = false;
     while (in.get(marker) && marker != 0) {
         SpreadMargin record;
         const bool read = legacy ? record.ReadLegacy(in) : record.Read(in);
         if (!in) {
             orva::platform::LogLine() << "Spread margin file " << path.string()
                                       << ": record cut short, reading stopped";
+            cut = true;
             break;
         }
-        if (read)
+        // Each record of "spreads.dat" is marked with the byte 1: another marks bytes that are no record.
+        if (read && (legacy || marker == 1))
             records_.push_back(record);
+        else
+            ++unreadable;
     }
+    if (unreadable > 0)
+        damage_ = std::to_string(unreadable) + (unreadable == 1 ? " of its records could not be read and was"
+                                                                 : " of its records could not be read and were") +
+                  " left out";
+    if (cut) damage_ += std::string(damage_.empty() ? "" : ", ") + "it ends inside a record, which was left out";
     loaded_ = true;
     return true;
 }

@@ -61,12 +61,16 @@ public:
     void BuildDefaults();
 
     bool IsLoaded() const { return loaded_; }
+    /// What the last Load found damaged in the file and left out, in words for
+    /// the user ("3 of its records could not be read and were left out"); empty when nothing.
+    const std::string& GetDamage() const { return damage_; }
     const std::filesystem::path& GetFilePath() const { return filePath_; }
 
 private:
     std::list<SpreadMargin> records_;
     bool loaded_ = false;
     std::filesystem::path filePath_;
+    std::string damage_;
 };
 
 }  // namespace orva::marketdata

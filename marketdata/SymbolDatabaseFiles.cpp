@@ -116,20 +116,30 @@ std::string InterestRateFileBytes(std::uint32_t newestTime, const std::vector<In
     return bytes;
 }
 
-DataSizeMap ParseDataSizes(std::istream& in) {
+DataSizeMap ParseDataSizes(std::istream& in, int* malformed) {
     DataSizeMap sizes;
     std::string line;
+    auto bad = [malformed] {
+        if (malformed) ++*malformed;
+    };
     while (std::getline(in, line)) {
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        if (line.empty()) continue;
         const std::size_t bar = line.find('|');
-        if (bar == std::string::npos || bar < 4) continue;
+        if (bar == std::string::npos || bar < 4) {
+            bad();
+            continue;
+        }
         const std::string_view name(line.data(), bar);
         const std::string_view extension = name.substr(name.size() - 4);
         const bool options = extension == ".opt";
         if (!options && extension != ".fut" && extension != ".cot") continue;
         std::int64_t id = 0;
         std::int64_t size = 0;
-        if (!LeadingInt(name, id) || !LeadingInt(std::string_view(line).substr(bar + 1), size) || size < 0)
+        if (!LeadingInt(name, id) || !LeadingInt(std::string_view(line).substr(bar + 1), size) || size < 0) {
+            bad();
             continue;
+        }
         auto add = [](std::int32_t& total, std::int64_t more) {
             total = static_cast<std::int32_t>(std::min<std::int64_t>(INT32_MAX, total + more));
         };

@@ -51,9 +51,10 @@ std::string InterestRateFileBytes(std::uint32_t newestTime, const std::vector<In
 /// Sizes of "vdb.siz": id -> (futures and COT bytes, options bytes).
 using DataSizeMap = std::map<std::int32_t, std::pair<std::int32_t, std::int32_t>>;
 
-/// Reads "vdb.siz". Records naming other files, without an id or with a size
-/// that is not a non-negative number in range are skipped.
-DataSizeMap ParseDataSizes(std::istream& in);
+/// Reads "vdb.siz". Records naming other files are skipped; so are lines that
+/// are no record (no "|" after a file name, no id, or a size that is not a
+/// non-negative number), which `malformed` (when given) counts.
+DataSizeMap ParseDataSizes(std::istream& in, int* malformed = nullptr);
 
 /// One row of "index.htm".
 struct IndexHtmlRow {

@@ -195,6 +195,24 @@ std::string VSymbolDatabase::DescribeMissingSymbol(int id) const {
     return name + " (not in the symbol database)";
 }
 
+void VSymbolDatabase::NoteFileDamage(const std::string& line) const {
+    if (std::find(fileDamage_.begin(), fileDamage_.end(), line) != fileDamage_.end()) return;
+    orva::platform::Log("Damaged data file: " + line + "\n");
+    fileDamage_.push_back(line);
+}
+
+std::vector<std::string> VSymbolDatabase::TakeUntoldDamage() {
+    std::vector<std::string> lines = fileDamage_;
+    for (const auto& [id, damage] : symbolFileDamage_) lines.push_back(damage);
+    for (const auto& [id, symbol] : symbols_)
+        if (const auto* futures = dynamic_cast<const VSymbolFutures*>(symbol.get()))
+            for (const std::string& line : futures->GetDamageLines()) lines.push_back(line);
+    std::vector<std::string> untold;
+    for (const std::string& line : lines)
+        if (toldDamage_.insert(line).second) untold.push_back(line);
+    return untold;
+}
+
 std::string VSymbolDatabase::DescribeUnavailableSymbol(int id) const {
     const auto it = symbols_.find(id);
     if (it == symbols_.end()) return DescribeMissingSymbol(id);

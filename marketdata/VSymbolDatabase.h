@@ -127,6 +127,11 @@ public:
     bool SaveInterestRates();
     void AddInterestRate(std::uint32_t timeStamp, int yyyymmdd, float rate);
     DataSizeMap LoadSizes() const;
+    /// What was found damaged in the data files since the last call, one line
+    /// a file, in words for the user ("the futures file 1134.fut is damaged: it
+    /// ends inside a record (12 of 32 bytes)"); a line already taken is not
+    /// given again, so that each damage is told once.
+    std::vector<std::string> TakeUntoldDamage();
     /// Loads the spread margin list from the root folder and drops its records
     /// with a leg that is not registered.
     void LoadSpreadMargins();
@@ -155,6 +160,10 @@ private:
     std::map<std::string, std::int32_t> codes_;
     FamilyMap families_;
     std::map<std::int32_t, std::string> symbolFileDamage_;  // ".sym" files that could not be read
+    /// The database's own files found damaged (vdb.ird, vdb.siz, spreads.dat), and the lines told.
+    void NoteFileDamage(const std::string& line) const;
+    mutable std::vector<std::string> fileDamage_;
+    std::set<std::string> toldDamage_;
     std::map<SpreadLegs, std::shared_ptr<VSymbolSpreads>> spreads_;
 };
 

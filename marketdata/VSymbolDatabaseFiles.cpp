@@ -81,7 +81,10 @@ bool VSymbolDatabase::LoadInterestRates(bool clearFirst) {
         std::uint32_t newest = newestRateTime_;
         std::vector<InterestRateEntry> entries;
         bool more = false;
-        if (ReadInterestRateFile(in, newest, entries, &more)) {
+        if (!ReadInterestRateFile(in, newest, entries, &more)) {
+            NoteFileDamage("the interest-rate file vdb.ird is damaged: it does not begin as an interest-rate file, "
+                           "so none of its rates were read");
+        } else {
             if (more)
                 orva::platform::Log("The interest rate file " + FilePath("vdb.ird").string() +
                                     " holds more rates than one a day for two hundred years: only the first " +
@@ -117,11 +120,20 @@ void VSymbolDatabase::AddInterestRate(std::uint32_t timeStamp, int yyyymmdd, flo
 DataSizeMap VSymbolDatabase::LoadSizes() const {
     std::ifstream in(FilePath("vdb.siz"), std::ios::binary);
     if (!in.is_open()) return {};
-    return ParseDataSizes(in);
+    int malformed = 0;
+    DataSizeMap sizes = ParseDataSizes(in, &malformed);
+    if (malformed > 0)
+        NoteFileDamage("the data-size list vdb.siz is damaged: " + std::to_string(malformed) +
+                       (malformed == 1 ? " line is not a size record and was" : " lines are not size records and were") +
+                       " left out of the download estimates");
+    return sizes;
 }
 
 void VSymbolDatabase::LoadSpreadMargins() {
     spreadMargins_.Load(root_);
+    if (!spreadMargins_.GetDamage().empty())
+        NoteFileDamage("the spread margin file " + spreadMargins_.GetFilePath().filename().string() +
+                       " is damaged: " + spreadMargins_.GetDamage());
     auto unknownLeg = [this](const SpreadMargin& record) {
         const SpreadLegs& legs = record.GetLegs();
         return !HasSymbol(legs.symbolId1) || !HasSymbol(legs.symbolId2);

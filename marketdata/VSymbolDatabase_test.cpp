@@ -5,7 +5,10 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <random>
 #include <stdexcept>
+#include <string>
+#include <vector>
 
 #include "marketdata/FuturesSymbolForTests.h"
 #include "marketdata/TextSymbolForTests.h"
@@ -212,6 +215,87 @@ TEST(SymbolDatabase, DamagedSymbolFilesAreReadFromTheBackupOrSaidInWords) {
     EXPECT_TRUE(log.Contains("Corrupt futures file " + (root / "1139.fut").string() +
                              ": it ends inside a record (27 of 32 bytes)\n"))
         << log.Text();
+}
+
+// A damaged data file is found by its reader and said once, in words that
+// name the file and what was left out of it; what could be read is kept.
+TEST(SymbolDatabase, DamagedDataFilesAreToldOnceWithWhatWasLeftOut) {
+    auto randomBytes = [](std::size_t count) {
+        std::mt19937 random(69);
+        std::string bytes(count, '\0');
+        for (char& c : bytes) c = static_cast<char>(random() & 0xFF);
+        return bytes;
+    };
+    struct Case {
+        const char* name;
+        const char* file;  // in the database folder
+        std::function<std::string(const std::string& intact)> damage;
+        std::function<void(VSymbolDatabase&, VSymbolFutures&)> read;
+        const char* told;  // the beginning of the line told, or "" for none
+    };
+    const Case cases[] = {
+        {"intact files", "1139.fut", [](const std::string& intact) { return intact; },
+         [](VSymbolDatabase& db, VSymbolFutures& soy) {
+             db.LoadInterestRates(true);
+             db.LoadSizes();
+             soy.LoadFuturesIndex();
+             soy.OpenFuturesFile();
+         },
+         ""},
+        {"random vdb.ird", "vdb.ird", [&](const std::string&) { return randomBytes(4000); },
+         [](VSymbolDatabase& db, VSymbolFutures&) { db.LoadInterestRates(true); },
+         "the interest-rate file vdb.ird is damaged: it does not begin as an interest-rate file, so none of its "
+         "rates were read"},
+        {"random vdb.siz", "vdb.siz", [&](const std::string&) { return randomBytes(4000); },
+         [](VSymbolDatabase& db, VSymbolFutures&) { db.LoadSizes(); }, "the data-size list vdb.siz is damaged: "},
+        {"random spreads.dat", "spreads.dat", [&](const std::string&) { return randomBytes(4000); },
+         [](VSymbolDatabase& db, VSymbolFutures&) { db.LoadSpreadMargins(); },
+         "the spread margin file spreads.dat is damaged: "},
+        {"a .fut cut inside a record", "1139.fut",
+         [](const std::string& intact) { return intact.substr(0, intact.size() - 5); },
+         [](VSymbolDatabase&, VSymbolFutures& soy) {
+             soy.LoadFuturesIndex();
+             soy.OpenFuturesFile();
+         },
+         "the futures file 1139.fut is damaged: it ends inside a record (27 of 32 bytes)"},
+        {"a random .cot", "1139.cot", [&](const std::string&) { return randomBytes(4000); },
+         [](VSymbolDatabase&, VSymbolFutures& soy) { soy.LoadCotFile(); }, "the COT file 1139.cot is damaged: "},
+        {"a random .opt", "1139.opt", [&](const std::string&) { return randomBytes(4000); },
+         [](VSymbolDatabase&, VSymbolFutures& soy) {
+             try {
+                 soy.LoadOptionsIndex();
+             } catch (const std::exception&) {
+                 // a month the futures do not hold: the damage is noted before
+             }
+         },
+         "the options file 1139.opt is damaged: "},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        orva::test::TempDir dir;
+        VSymbolDatabase db;
+        ASSERT_EQ(db.Init(dir.Path()), 2);
+        const fs::path root = db.GetRootPath();
+        test::MakeSymbolWithBars(nullptr, root.string(), test::Terms(1139, "@S", "@S", "GRAINS", 50),
+                                 {{"2012H", 20120103, 650.0f}});
+        const std::string intact = fs::exists(root / c.file) ? orva::test::ReadFileBytes(root / c.file) : "";
+        std::ofstream(root / c.file, std::ios::binary | std::ios::trunc) << c.damage(intact);
+        orva::platform::ScopedLogCapture log;
+        ASSERT_TRUE(db.Load());
+        auto* soy = dynamic_cast<VSymbolFutures*>(db.GetSymbol(1139));
+        ASSERT_NE(soy, nullptr);
+        c.read(db, *soy);
+        const std::vector<std::string> told = db.TakeUntoldDamage();
+        if (*c.told == '\0') {
+            EXPECT_TRUE(told.empty()) << ::testing::PrintToString(told);
+            continue;
+        }
+        ASSERT_EQ(told.size(), 1u) << ::testing::PrintToString(told);
+        EXPECT_EQ(told[0].rfind(c.told, 0), 0u) << told[0];
+        EXPECT_FALSE(log.Text().empty()) << "the damage is logged too";
+        c.read(db, *soy);  // read again: nothing new to tell
+        EXPECT_TRUE(db.TakeUntoldDamage().empty());
+    }
 }
 
 TEST_F(SymbolDatabaseFilesTest, SymbolListsAreWrittenByteForByte) {

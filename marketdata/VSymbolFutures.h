@@ -100,6 +100,8 @@ public:
     /// ("the futures file 4242.fut is damaged: it ends inside a record (12 of 32 bytes)");
     /// empty when nothing was. A successful write of a file clears its part.
     std::string GetDamageReport() const;
+    /// The same, one line a damaged file.
+    std::vector<std::string> GetDamageLines() const;
 
     // ---- Symbol data files -----------------------------------------------------
     /// Path of one of the symbol's files: the folder and the id with the extension.

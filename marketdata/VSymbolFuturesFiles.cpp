@@ -225,13 +225,19 @@ void VSymbolFutures::ReportDamage(std::string_view extension, const std::string&
     Log("Corrupt " + FileKind(extension) + " file " + FilePath(extension).string() + ": " + what + "\n");
 }
 
+std::vector<std::string> VSymbolFutures::GetDamageLines() const {
+    std::vector<std::string> lines;
+    for (const auto& [extension, whats] : damage_) {
+        std::string line = "the " + FileKind(extension) + " file " + std::to_string(id_) + extension + " is damaged: ";
+        for (std::size_t i = 0; i < whats.size(); ++i) line += (i ? ", " : "") + whats[i];
+        lines.push_back(std::move(line));
+    }
+    return lines;
+}
+
 std::string VSymbolFutures::GetDamageReport() const {
     std::string report;
-    for (const auto& [extension, whats] : damage_) {
-        if (!report.empty()) report += "; ";
-        report += "the " + FileKind(extension) + " file " + std::to_string(id_) + extension + " is damaged: ";
-        for (std::size_t i = 0; i < whats.size(); ++i) report += (i ? ", " : "") + whats[i];
-    }
+    for (const std::string& line : GetDamageLines()) report += (report.empty() ? "" : "; ") + line;
     return report;
 }
 
