@@ -197,7 +197,10 @@ void OrvaAccount::UpdateFuturesPositions() {
         position->positionHasLegs = hasLegs;
         position->positionSpreadKey = legSpread;
         ValuePosition(*position, *chart, false);
-        if (created) AddPositionOrder(std::move(fresh));
+        if (created)
+            AddPositionOrder(std::move(fresh));
+        else
+            orders_.KeepInDateOrder(position);  // its date is its last fill's: the list stays in date order
     }
 }
 
@@ -257,6 +260,8 @@ void OrvaAccount::UpdateOptionPositions() {
                 p->SetAssociation(AssocPosition, true);
                 p->description = L"Options Position";
                 AddPositionOrder(std::move(fresh));
+            } else {
+                orders_.KeepInDateOrder(p);
             }
         }
         for (const OrderBase* o : doomed) DeletePositionOrder(o);
@@ -331,7 +336,10 @@ void OrvaAccount::UpdateSpreadPositions() {
         TakeRun(*position, run);
         position->spreadFill = run.average;
         ValuePosition(*position, *chart, true);
-        if (fresh) AddPositionOrder(std::move(fresh));
+        if (fresh)
+            AddPositionOrder(std::move(fresh));
+        else
+            orders_.KeepInDateOrder(position);
     }
 }
 

@@ -138,6 +138,36 @@ TEST_F(PositionsTest, FuturesPositionFollowsTheFillsBothWays) {
     }
 }
 
+// The position order takes its last fill's order date and stands where an
+// order of that date goes in the list, the place the book reader gives it: a
+// buy of 2 filled on bar 1, a stop placed on bar 2 (after the position order
+// was made), a sell of 1 filled on bar 4. Stepped forward and back, the list
+// stays in date order, the order the reader puts a book's orders in (the
+// sample book's round trip is tested with the sample data).
+TEST_F(PositionsTest, APositionOrderKeepsItsDatePlaceInTheList) {
+    Filled(true, 100, 1, 2);
+    auto stop = std::make_unique<FuturesOrder>();
+    stop->contract = m.Key();
+    stop->SetContractData(m.month);
+    stop->buy = false;
+    stop->quantity = 1;
+    stop->orderType = kStop;
+    stop->orderPrice = 50;
+    stop->gtc = true;
+    stop->SetAllDates(m.Date(2));
+    for (const std::size_t bar : {1u, 2u, 3u, 4u, 5u, 3u, 5u}) {
+        SCOPED_TRACE("bar " + std::to_string(bar));
+        if (bar == 3 && stop) ASSERT_TRUE(account.AddOrder(std::move(stop)));
+        if (bar == 4 && account.Orders().Size() == 3) Filled(false, 104, 4, 1);
+        account.ComputeAsOf(m.Date(bar));
+        ASSERT_NE(FuturesPosition(m.Key()), nullptr);
+        std::vector<VDate> dates;
+        for (const auto& o : account.Orders().Orders()) dates.push_back(o->orderDate);
+        EXPECT_TRUE(std::is_sorted(dates.begin(), dates.end()))
+            << "the orders are out of date order: a book read back holds them elsewhere";
+    }
+}
+
 // Two fills of one day meet in the order their fill rules put them in the
 // bar, wherever their orders stand in the list: a long 3 at 100, then on one
 // bar a protective sell stop 2 at 103 (placed first) and a new buy of 30.

@@ -18,6 +18,18 @@ OrderBase& OrderList::Insert(std::unique_ptr<OrderBase> order) {
     return **orders_.insert(at, std::move(order));
 }
 
+void OrderList::KeepInDateOrder(const OrderBase* order) {
+    auto it = std::find_if(orders_.begin(), orders_.end(), [&](const auto& o) { return o.get() == order; });
+    if (it == orders_.end()) return;
+    const orva::marketdata::VDate date = order->orderDate;
+    const bool afterEarlier = it == orders_.begin() || !((*(it - 1))->orderDate > date);
+    const bool beforeLater = it + 1 == orders_.end() || !((*(it + 1))->orderDate < date);
+    if (afterEarlier && beforeLater) return;
+    std::unique_ptr<OrderBase> moved = std::move(*it);
+    orders_.erase(it);
+    Insert(std::move(moved));
+}
+
 bool OrderList::Remove(const OrderBase* order) {
     if (order == nullptr) return false;
     for (auto it = orders_.begin(); it != orders_.end(); ++it) {

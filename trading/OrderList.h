@@ -21,6 +21,12 @@ public:
     /// Inserts after the last order dated on or before the new one's order
     /// date (orders of one date keep their insertion order).
     OrderBase& Insert(std::unique_ptr<OrderBase> order);
+    /// Puts a top-level order whose order date has changed back where Insert
+    /// would place it, when it no longer stands between an order dated on or
+    /// before it and one dated after it; an order still in date order stays.
+    /// Kept so, the list is written in date order and read back (by Insert)
+    /// in the same order.
+    void KeepInDateOrder(const OrderBase* order);
     /// Frees the order: a spread leg (either one) frees its pair, a linked
     /// order is dropped from its owner, an exercise order from its option.
     /// False when the order is not in the list.
