@@ -153,6 +153,48 @@ TEST(SampleBook, BrowsingEveryChartLeavesTheAccountAsItWas) {
     EXPECT_EQ(FirstDifference(block, AccountBlockOf(doc.WriteBookText())), "");
 }
 
+// A book the user changed and saved stays as saved while the user only looks.
+// The corn is stepped back 35 bars, where its position order is made (the
+// corn bought), the user buys one more there, steps forward to the last bar
+// (the position order takes the fills up to there and keeps the price it was
+// made at), deposits and saves. Then the corn is stepped back before every
+// corn fill (its position order goes) and forward to the saved bar (it is
+// made anew, from the fills up to the bar before): the next save writes the
+// account block that the save after the user's change wrote, byte for byte.
+TEST(SampleBook, BrowsingAfterASaveLeavesTheSavedAccountAsItWas) {
+    orva::platform::ScopedMemoryRegistry registry;
+    ASSERT_NE(test::SharedSampleDatabase(), nullptr);
+    orva::test::FakePrompter prompter;
+    orva::test::TempDir dir;
+    orva::document::COrvaDoc doc;
+    ASSERT_TRUE(doc.OpenBookFile(fs::path(ORVA_SAMPLE_DATA_DIR) / kSampleBookName));
+    orva::trading::OrvaAccount& account = doc.GetAccount();
+    const orva::chart::OrvaChart& corn = *doc.GetCurrentChart()->GetOrvaChart();
+    doc.StepCurrentBar(-35);
+    auto order = std::make_unique<orva::trading::FuturesOrder>();
+    order->SetContract(doc.GetCurrentChart()->GetContractKey());
+    order->buy = true;
+    order->quantity = 1;
+    order->gtc = true;
+    order->SetAllDates(corn.GetBarDate(corn.GetCurrentBar()));
+    ASSERT_TRUE(account.AddOrder(std::move(order)));
+    account.Refresh();
+    doc.StepCurrentBar(35);
+    ASSERT_TRUE(account.InsertTransaction({account.GetDate(), 2500.0, true}));
+    account.Refresh();
+    const fs::path file = dir / "book.qvn";
+    ASSERT_TRUE(doc.SaveBookFile(file));
+    const std::string saved = AccountBlockOf(orva::test::ReadFileBytes(file));
+    ASSERT_NE(saved.find("<AMOUNT>2500.000000</AMOUNT>"), std::string::npos);
+    doc.StepCurrentBar(-60);
+    for (const auto& o : account.Orders().Orders())
+        ASSERT_FALSE(o->TestAssociation(orva::trading::AssocPosition) && o->contract == doc.GetCurrentChart()->GetContractKey())
+            << "a corn position is left before every corn fill";
+    doc.StepCurrentBar(60);
+    ASSERT_TRUE(doc.SaveBookFile(file));
+    EXPECT_EQ(FirstDifference(saved, AccountBlockOf(orva::test::ReadFileBytes(file))), "");
+}
+
 // An autosave leaves what the book's next save writes as it was: a market
 // order placed two bars back fills on the next bar, and the book saved there
 // holds it filled on that bar's date whether or not an autosave came between

@@ -74,7 +74,10 @@ bool OrvaAccount::WritesAsOfBookDate(const std::string& entries) const {
     // tests: it is never written as of another date.
     for (const auto& o : orders_.Orders())
         if (o->Kind() == OrderKind::Futures && static_cast<const FuturesOrder&>(*o).trailing) return false;
-    return !bookEntries_.empty() && entries == bookEntries_ && bookDate_ != asOfDate;
+    // Also on the book's own date: position orders that stepping took away
+    // and rebuilt hold what their new start gave them (the price and date
+    // they were made at, their history entry), not what the book holds.
+    return !bookEntries_.empty() && entries == bookEntries_;
 }
 
 std::string OrvaAccount::BookBlock(int version) {
