@@ -136,14 +136,19 @@ expect 'option dialog after quantity 0 and Enter: open, quantity 1, 1 message bo
 expect 'option dialog after premium 0: open' "answering No did not keep the option dialog"
 grep -q '^option order: placed, \([0-9]*\) orders before, .* quantity 3$' "$home/run.log" ||
   fail "the option order was not placed with the quantity typed"
-expect 'close dialog "Close Position": quantity 3' "the close dialog did not propose the whole position"
-expect 'message box "Close Position": The position holds 3 contracts.\nYou cannot close more than that (you entered 9).' \
+# The close dialog proposes the whole position: the contracts placed, with any
+# the book held of that strike already.
+held=$(sed -n 's/^option position a bar later: open, quantity \([0-9]*\)$/\1/p' "$home/run.log")
+[ -n "$held" ] && [ "$held" -ge 3 ] || fail "the option position a bar later does not hold the 3 contracts placed (${held:-none})"
+expect "close dialog \"Close Position\": quantity ${held:-3}" "the close dialog did not propose the whole position"
+expect "message box \"Close Position\": The position holds ${held:-3} contracts.\\nYou cannot close more than that (you entered 9)." \
   "closing more than held was not refused"
 grep -q '^close position: \([0-9]*\) orders before, \([0-9]*\) after$' "$home/run.log" || fail "no close report"
 closed=$(sed -n 's/^close position: \([0-9]*\) orders before, \([0-9]*\) after$/\1 \2/p' "$home/run.log")
 read -r close_before close_after <<<"$closed"
 [ "$close_after" -eq $((close_before + 1)) ] || fail "closing part of the position placed no order ($closed)"
-expect 'exercise dialog "Exercise Option": quantity 3, commission $4.25' \
+# The closing order is still pending: the whole position is open for the exercise.
+expect "exercise dialog \"Exercise Option\": quantity ${held:-3}, commission \$4.25" \
   "the exercise dialog did not show the open quantity and the stored commission"
 expect 'exercise: 1, exercise orders 0 before, 1 after' "the exercise placed no futures order"
 # What the exercise costs, on the Account tab a bar after its futures order
