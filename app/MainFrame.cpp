@@ -479,11 +479,8 @@ void CMainFrame::KeepPaneLayout() {
     if (lowerPaneHidden_) {
         mainSplitter_->SetSashPosition(kUpperRowOutOfSight);
     } else if (!userMovesUpperRow_) {
-        // The row takes its part of the frame's height as it is now (grown,
-        // maximized or made smaller), the lower pane the rest.
         const int rows = mainSplitter_->GetClientSize().y - mainSplitter_->GetSashSize();
-        upperRowHeight_ = UpperRowHeight(storedUpperRow_, rows);
-        if (rows > 0 && mainSplitter_->GetSashPosition() != upperRowHeight_)
+        if (rows > upperRowHeight_ && mainSplitter_->GetSashPosition() != upperRowHeight_)
             mainSplitter_->SetSashPosition(upperRowHeight_);
     }
 }
@@ -555,7 +552,7 @@ void CMainFrame::ShowHideAutopilot(int which) {
     if (wanted == ledgerPage_) ledgerPage_->UpdateLedger();
     // The upper row takes its stored height again, or without one what the
     // frame leaves above the lower pane.
-    upperRowHeight_ = UpperRowHeight(storedUpperRow_, mainSplitter_->GetClientSize().y - mainSplitter_->GetSashSize());
+    upperRowHeight_ = UpperRowHeight(storedUpperRow_, mainSplitter_->GetClientSize().y);
     mainSplitter_->SetSashGravity(0.0);
     mainSplitter_->SetSashPosition(upperRowHeight_);
 }

@@ -48,30 +48,20 @@ inline int ControlPanelWidth(int storedWidth, int pixelsPerInch) {
 }
 
 /// The factory height of the upper row (control panel and chart window).
-/// Stored, it is no height the user chose (the settings give it when none is stored).
 inline constexpr int kFactoryUpperRowHeight = 250;
-/// The least height of the upper row while the window has room for it and
-/// the lower pane: the chart window's price area, its indicator panel and
-/// axes, and the control panel's tabs.
-inline constexpr int kUpperRowMinimum = 250;
-/// The least height of the lower pane while the window has room for it and
-/// the upper row: the Autopilot page's results bar, its statistics beside
-/// the Graph, Trades and Print buttons and, below them, a balance graph
-/// about 140 pixels high (175 left the graph a 12-pixel strip).
-inline constexpr int kLowerPaneMinimum = 300;
-/// The lower pane's share of the height, in percent, when the user has not
-/// dragged the divider.
-inline constexpr int kLowerPaneSharePercent = 40;
+/// What the lower pane takes of the frame's free client height when no
+/// upper row height is stored at all: room for the Autopilot page's results
+/// bar, its statistics beside the Graph, Trades and Print buttons and, below
+/// them, a balance graph about 140 pixels high (175 left the graph a 12-pixel
+/// strip).
+inline constexpr int kLowerPaneShare = 300;
 
-/// The upper row's height in a splitter `height` pixels high while the lower
-/// pane (Autopilot or account) shows. `stored` is the height the user dragged
-/// the divider to, nothing when none is stored (the factory height, a height
-/// below 0 or taller than any window count as none); the user's height holds.
-/// Without one the lower pane takes its share of the height, each part
-/// keeping its least height while the window holds both, and below that
-/// they share the window in proportion to their least heights. A height of
-/// 0 (not laid out yet) gives the factory height.
-inline int UpperRowHeight(std::optional<int> stored, int height);
+/// The upper row's height while the lower pane (Autopilot or account) shows.
+/// `stored` is the stored height, nothing when none can be read; a stored
+/// height below 0 or taller than any window (kMaxWindowSide) is taken as
+/// unreadable. Without a usable height the row takes the frame's free client
+/// height less the lower pane's share, but never less than the factory height.
+inline int UpperRowHeight(std::optional<int> stored, int freeClientHeight);
 
 /// The height to store after the upper row was resized: only a size the
 /// user dragged the divider to while the lower pane shows; while the lower
@@ -216,13 +206,9 @@ inline ScreenRect NormalRectToStore(const ScreenRect& tracked, const ScreenRect&
     return IsUsableWindowSize(tracked.width, tracked.height) ? tracked : fallback;
 }
 
-inline int UpperRowHeight(std::optional<int> stored, int height) {
-    if (height <= 0) return kFactoryUpperRowHeight;
-    // The height the user dragged the divider to is the user's.
-    if (stored && *stored >= 0 && *stored <= kMaxWindowSide && *stored != kFactoryUpperRowHeight) return *stored;
-    if (height < kUpperRowMinimum + kLowerPaneMinimum)
-        return static_cast<int>(static_cast<long long>(height) * kUpperRowMinimum / (kUpperRowMinimum + kLowerPaneMinimum));
-    return std::clamp(height - height * kLowerPaneSharePercent / 100, kUpperRowMinimum, height - kLowerPaneMinimum);
+inline int UpperRowHeight(std::optional<int> stored, int freeClientHeight) {
+    if (stored && *stored >= 0 && *stored <= kMaxWindowSide) return *stored;
+    return std::max(kFactoryUpperRowHeight, freeClientHeight - kLowerPaneShare);
 }
 
 inline std::optional<int> UpperRowHeightToStore(int sashPosition, bool userDragged, bool lowerPaneShown) {

@@ -54,26 +54,24 @@ TEST(MainFrameLayout, OnlyTheFactoryPanelWidthFollowsTheScreenResolution) {
     }
 }
 
-TEST(MainFrameLayout, TheLowerPaneTakesItsShareAndEachPartItsLeastHeight) {
+TEST(MainFrameLayout, UpperRowTakesTheStoredHeightOrWhatTheFrameLeaves) {
     struct Case {
         const char* name;
         std::optional<int> stored;
         int freeHeight, height;
     };
     const Case cases[] = {
-        {"nothing stored, maximized 1600x1000: 40 % below", std::nullopt, 880, 528},
-        {"the factory height is no choice", 250, 880, 528},
-        {"nothing stored, 700 high: the lower pane keeps its least height", std::nullopt, 700, 400},
-        {"nothing stored, 550 high: both at their least", std::nullopt, 550, 250},
-        {"1024x700 screen, 460 high: shared in proportion", std::nullopt, 460, 209},
-        {"the user's height", 412, 900, 412},
-        {"the user's height even past the lower pane's least", 800, 900, 800},
-        {"a row the user dragged shut stays shut", 0, 900, 0},
-        {"the user's height in a small window", 412, 460, 412},
-        {"not laid out yet", std::nullopt, 0, 250},
-        {"negative taken as unreadable", -40, 800, 480},
-        {"beyond any window taken as unreadable", kMaxWindowSide + 1, 800, 480},
-        {"huge taken as unreadable", 2147483647, 300, 136},
+        {"factory height", 250, 900, 250},
+        {"user's height", 412, 900, 412},
+        {"collapsed row kept", 0, 900, 0},
+        {"tallest window", kMaxWindowSide, 900, kMaxWindowSide},
+        {"nothing stored, 778 high", std::nullopt, 778, 478},
+        {"nothing stored, 600 high", std::nullopt, 600, 300},
+        {"nothing stored, 400 high", std::nullopt, 400, 250},
+        {"nothing stored, no room", std::nullopt, 0, 250},
+        {"negative taken as unreadable", -40, 800, 500},
+        {"beyond any window taken as unreadable", kMaxWindowSide + 1, 800, 500},
+        {"huge taken as unreadable", 2147483647, 300, 250},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(UpperRowHeight(c.stored, c.freeHeight), c.height)

@@ -51,14 +51,6 @@ ViewZones ComputeViewZones(const LayoutInput& in) {
 
     z.navBarRect = Rect{b.left, b.top, b.right, b.top + PixelTrunc(sizes.navBarHeight)};
     const int navBottom = z.navBarRect.bottom;
-    // On the screen the panel leaves the price area its least height (half
-    // the room in a window too short for that), however tall it was made:
-    // the chart stays readable in a small window.
-    if (!in.printing && divider != kNoPanel) {
-        const int room = b.bottom - navBottom - PixelTrunc(sizes.splitterHeight) - PixelTrunc(sizes.dateAxisHeight);
-        const int keep = std::min(kLeastPriceAreaHeight, std::max(room, 0) / 2);
-        divider = std::max(0, std::min(divider, room - keep));
-    }
 
     if (divider != kNoPanel) {
         const int panelTop = b.bottom - divider;

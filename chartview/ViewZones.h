@@ -13,8 +13,6 @@ using orva::platform::Rect;
 
 /// The panel height that means "no panel" (no chart in the price painter).
 inline constexpr int kNoPanel = -999;
-/// The least height the indicator panel leaves the price area on the screen.
-inline constexpr int kLeastPriceAreaHeight = 120;
 
 /// Fixed pixel sizes of the zones (kept as doubles; the layout truncates them).
 struct FixedSizes {

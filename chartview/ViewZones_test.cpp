@@ -99,11 +99,9 @@ INSTANTIATE_TEST_SUITE_P(
         ZonesCase{"axis column on the left", AxisLeft(), {0, 0, 800, 24}, {58, 24, 800, 371}, {0, 24, 58, 371},
                   {58, 371, 800, 394}, {0, 371, 58, 394}, {0, 394, 800, 400}, {58, 400, 800, 600},
                   {0, 400, 58, 600}, 67},
-        // The panel gives way on the screen: the price area keeps its least
-        // height (120 pixels of the 547 the axes leave, truncated).
-        ZonesCase{"panel taller than the window leaves the price area its least height", ScreenWithChart(1000),
-                  {0, 0, 800, 24}, {0, 24, 741, 143}, {741, 24, 800, 143}, {0, 143, 741, 166},
-                  {741, 143, 800, 166}, {0, 166, 800, 172}, {0, 172, 741, 600}, {741, 172, 800, 600}, 67},
+        ZonesCase{"panel taller than the window: price area of zero height", ScreenWithChart(1000),
+                  {0, 0, 800, 24}, {0, 24, 741, 24}, {741, 24, 800, 24}, {0, 24, 741, 24}, {741, 24, 800, 24},
+                  {0, 24, 800, 30}, {0, 30, 741, 600}, {741, 30, 800, 600}, 67},
         ZonesCase{"negative panel height counts as none", ScreenWithChart(-50), {0, 0, 800, 24},
                   {0, 24, 741, 571}, {741, 24, 800, 571}, {0, 571, 741, 594}, {741, 571, 800, 594},
                   {0, 594, 800, 600}, {0, 600, 741, 600}, {741, 600, 800, 600}, 67},
