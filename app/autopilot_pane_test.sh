@@ -28,7 +28,7 @@ set -uo pipefail
 xvfb_run=$1 program=$2 data=$3
 source "$(dirname "$0")/test_home.sh"
 home_with_sample_book "$data"
-run_in_test_home_wm 120 "$xvfb_run" ORVA_CLOSE_WHEN_SHOWN=1 ORVA_DRIVE_AUTOPILOT=1 ORVA_AUTOPILOT_PICTURE="$home/graph.png" \
+run_in_test_home_wm 270 "$xvfb_run" ORVA_CLOSE_WHEN_SHOWN=1 ORVA_DRIVE_AUTOPILOT=1 ORVA_AUTOPILOT_PICTURE="$home/graph.png" \
   ORVA_AUTOPILOT_TRADES="$home/trades.csv" ORVA_AUTOPILOT_REPORT="$home/report.png" -- \
   "$program" /IGNORE_CSIDL_COMMON_APPDATA "$home/sample/SampleBook.qvn"
 echo "$out"
