@@ -82,7 +82,9 @@ double SpreadPriceValue(const ContractKey& key, const wxTextCtrl* field) {
         const double typed =
             orva::trading::SymbolOfKey(key).ParsePrice(platform::WideToUtf8(field->GetValue().ToStdWstring()));
         return static_cast<double>(static_cast<float>(typed));
-    } catch (const std::exception&) {
+    } catch (const std::exception& e) {
+        platform::LogOnceLine() << "Spread order: " << key.BuildTextA()
+                                << " is not in the database, its typed price is read as a plain number: " << e.what();
         return SpreadPlainNumber(field);  // the price was shown with four decimals (SpreadPriceText)
     }
 }
