@@ -30,6 +30,7 @@
 #include "platform/Prompt.h"
 #include "platform/WavePlayer.h"
 #include "qa/AutopilotDrive.h"
+#include "qa/ControlWidthsDrive.h"
 #include "qa/ChartImageCheck.h"
 #include "qa/ChartViewDrive.h"
 #include "qa/ControlPanelDrive.h"
@@ -244,7 +245,8 @@ void QaApp::OnFrameShown() {
     // The order dialogs' and the markers' drives click and type as well.
     if ((closeWhenShown_ &&
          (IsEnvSet(kDriveChartVariable) || IsEnvSet(kCheckOverlaysVariable) || IsEnvSet(kCheckScreenVariable) ||
-          IsEnvSet(kDrivePrefsVariable) || IsEnvSet(kDriveAutopilotVariable) || IsEnvSet(kDrivePhysicalVariable))) ||
+          IsEnvSet(kDrivePrefsVariable) || IsEnvSet(kDriveAutopilotVariable) || IsEnvSet(kDrivePhysicalVariable) ||
+          IsEnvSet(kDriveWidthsVariable))) ||
         orderWhenShown_ || markerDrive_) {
         frameReady_ = false;
         Frame()->WhenFirstActive([this] { activeAt_ = wxGetLocalTimeMillis(); });
@@ -360,6 +362,7 @@ void QaApp::CheckAndClose() {
     if (!captureFile_.empty() && IsEnvSet(kDriveOptionsVariable)) DriveOptionsTab(faults);
     if (!captureFile_.empty() && IsEnvSet(kDrivePhysicalVariable)) DrivePhysicalSetup(faults);
     if (IsEnvSet(kDriveAutopilotVariable)) DriveAutopilot(*Frame(), *Doc(), faults);
+    if (IsEnvSet(kDriveWidthsVariable)) DriveControlWidths(*Frame(), *Doc(), faults);
     for (const std::string& f : faults) std::fprintf(stderr, "main frame check failed: %s\n", f.c_str());
     if (!faults.empty()) SetExitCode(1);
     std::printf("main frame shown: %dx%d, title \"%s\"\n", Frame()->GetSize().x, Frame()->GetSize().y,

@@ -21,6 +21,7 @@
 #include "panel/wx/ExtendedListCtrl.h"
 #include "platform/Log.h"
 #include "platform/Utf8.h"
+#include "platform/wx/ControlWidth.h"
 
 namespace orva::panel {
 
@@ -31,6 +32,17 @@ constexpr int kDeleteChartCommand = 32832;
 std::vector<ListColumnDef> SpreadListColumns() {
     return {{0, 0, 367, 0, true, L"Spreads Charts", L"The spreads charts that are open", -1},
             {1, 1, 150, 0, false, L"Symbol", L"The spreads chart symbol", -1}};
+}
+
+/// A contract month as the month lists show it, for each month of the year:
+/// the lists are made as wide as the widest of these before they hold any.
+wxArrayString MonthSamples() {
+    static const char* const kAbbreviations[] = {"Jan.", "Feb.", "Mar.", "Apr.", "May.", "Jun.",
+                                                 "Jul.", "Aug.", "Sep.", "Oct.", "Nov.", "Dec."};
+    static const char kLetters[] = "FGHJKMNQUVXZ";
+    wxArrayString texts;
+    for (int m = 0; m < 12; ++m) texts.Add(wxString::Format("2088%c - %s", kLetters[m], kAbbreviations[m]));
+    return texts;
 }
 
 std::vector<std::wstring> Texts(const wxChoice& choice) {
@@ -46,8 +58,9 @@ SpreadsPage::SpreadsPage(wxWindow* parent)
     auto* box = new wxStaticBoxSizer(wxVERTICAL, this, "Spreads Charts");
     wxWindow* area = box->GetStaticBox();
     auto* grid = new wxFlexGridSizer(4, FromDIP(4), FromDIP(5));
+    // The commodity lists take the width the others leave; the month lists
+    // keep the width their months need, "Open Chart" under them.
     grid->AddGrowableCol(2, 1);
-    grid->AddGrowableCol(3, 1);
     grid->AddSpacer(0);
     grid->Add(new wxStaticText(area, wxID_ANY, "Ratio"));
     grid->AddSpacer(0);
@@ -61,13 +74,15 @@ SpreadsPage::SpreadsPage(wxWindow* parent)
         month = new wxChoice(area, wxID_ANY, wxDefaultPosition, wxDefaultSize, 0, nullptr, 0, wxDefaultValidator,
                              wxString("SpreadMonth") + name);
         grid->Add(ratio, 0, wxALIGN_CENTER_VERTICAL);
+        // A long name may be cut in a narrow panel: the list's tooltip says it whole.
+        commodity->SetMinSize(FromDIP(wxSize(60, -1)));
+        platform::SizeToTexts(*month, MonthSamples());
         grid->Add(commodity, 1, wxEXPAND);
-        grid->Add(month, 1, wxEXPAND);
+        grid->Add(month, 0, wxEXPAND);
     };
     leg("Leg One:", ratioOne_, commodityOne_, monthOne_, "One");
     leg("Leg Two:", ratioTwo_, commodityTwo_, monthTwo_, "Two");
-    commodityOne_->SetToolTip("Select Commodity");
-    commodityTwo_->SetToolTip("Select Commodity");
+    ShowChosenCommodities();
     grid->Add(new wxStaticText(area, wxID_ANY, "Symbol:"), 0, wxALIGN_CENTER_VERTICAL);
     symbol_ = new wxTextCtrl(area, wxID_ANY, wxEmptyString, wxDefaultPosition, wxDefaultSize, 0, wxDefaultValidator,
                              "SpreadSymbol");
@@ -190,6 +205,7 @@ bool SpreadsPage::FillCommodityCombos(const std::wstring& legOne, const std::wst
     }
     commodityOne_->SetSelection(FindItemStartingWith(texts, legOne));
     commodityTwo_->SetSelection(FindItemStartingWith(texts, legTwo));
+    ShowChosenCommodities();
     return any;
 }
 
@@ -217,6 +233,11 @@ void SpreadsPage::FillMonthCombo(bool legTwo) {
         month->SetSelection(months.defaultIndex >= 0 && months.defaultIndex < static_cast<int>(items.size())
                                 ? months.defaultIndex
                                 : wxNOT_FOUND);
+        // A month longer than the ordinary ones widens the list to show it.
+        wxArrayString texts = MonthSamples();
+        for (unsigned i = 0; i < month->GetCount(); ++i) texts.Add(month->GetString(i));
+        platform::SizeToTexts(*month, texts);
+        Layout();
     } catch (const std::exception&) {
         // A code that names no symbol leaves the list as it was.
     }
@@ -254,7 +275,15 @@ SpreadLegChoice SpreadsPage::LegChoice(bool legTwo) const {
     return leg;
 }
 
+void SpreadsPage::ShowChosenCommodities() {
+    for (wxChoice* combo : {commodityOne_, commodityTwo_}) {
+        const wxString chosen = combo->GetStringSelection();
+        combo->SetToolTip(chosen.empty() ? wxString("Select Commodity") : chosen);
+    }
+}
+
 void SpreadsPage::BuildSymbolText() {
+    ShowChosenCommodities();
     if (!symbol_) return;
     symbol_->ChangeValue(wxString::FromUTF8(SpreadSymbolText(LegChoice(false), LegChoice(true))));
 }
@@ -283,6 +312,7 @@ bool SpreadsPage::RefreshList() {
         if (current) selected = row;
     }
     if (selected >= 0) list_->EnsureVisible(selected);
+    platform::WidenColumnsToCells(*list_);
     list_->Refresh();
     refreshing_ = false;
     return true;

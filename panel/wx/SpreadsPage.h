@@ -62,6 +62,9 @@ public:
 
 private:
     SpreadLegChoice LegChoice(bool legTwo) const;
+    /// Each commodity list's tooltip names its chosen commodity whole ("Select
+    /// Commodity" while none is chosen).
+    void ShowChosenCommodities();
     void OnListSelected(wxListEvent& event);
 
     wxTextCtrl* ratioOne_ = nullptr;

@@ -1,0 +1,186 @@
+#include "qa/ControlWidthsDrive.h"
+
+#include <wx/button.h>
+#include <wx/choice.h>
+#include <wx/imaglist.h>
+#include <wx/listctrl.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <string>
+
+#include "app/MainFrame.h"
+#include "chart/OrvaChart.h"
+#include "document/COrvaDoc.h"
+#include "document/OrvaBookChart.h"
+#include "marketdata/VSymbolFutures.h"
+#include "panel/wx/ControlPanel.h"
+#include "panel/wx/ExtendedListCtrl.h"
+#include "panel/wx/SpreadsPage.h"
+#include "qa/ChartViewDrive.h"
+#include "qa/ControlPanelDrive.h"
+#include "qa/RealInput.h"
+
+namespace orva::qa {
+
+namespace {
+
+std::string TextOf(const wxString& text) { return text.utf8_string(); }
+
+/// The checks of what a user reads: each compares the width a control or a
+/// column has on the screen with the width its text needs in its font.
+class WidthChecks {
+public:
+    explicit WidthChecks(DriveReport& report) : report_(report) {}
+
+    /// A drop-down list: as wide as the frame, padding and button around its
+    /// longest item need.
+    void Choice(wxChoice& choice, const std::string& name, wxWindow& page) {
+        wxString longest;
+        int widest = 0;
+        for (unsigned i = 0; i < choice.GetCount(); ++i) {
+            const int w = choice.GetTextExtent(choice.GetString(i)).x;
+            if (w > widest) widest = w, longest = choice.GetString(i);
+        }
+        const int need = choice.GetSizeFromTextSize(widest).x;
+        Fits(choice, name + " shows its longest item whole", "\"" + TextOf(longest) + "\"", need, page);
+    }
+
+    /// A drop-down list too narrow for some of its items (a commodity's name
+    /// in a narrow panel): it shows the chosen one whole, or its tooltip
+    /// names it whole.
+    void ChosenItem(wxChoice& choice, const std::string& name, wxWindow& page) {
+        const wxString chosen = choice.GetStringSelection();
+        const int need = choice.GetSizeFromTextSize(choice.GetTextExtent(chosen).x).x;
+        const wxString tip = choice.GetToolTipText();
+        const int width = choice.GetScreenRect().width;
+        Note(report_.Check(!chosen.empty() && (width >= need || tip == chosen), name + " shows its choice or names it in its tooltip",
+                           "\"" + TextOf(chosen) + "\" is " + std::to_string(width) + " px wide, needs " +
+                               std::to_string(need) + ", and the tooltip reads \"" + TextOf(tip) + "\""));
+        Inside(choice, name, page);
+    }
+
+    /// A push button: its label with the button's border on each side.
+    void Button(wxButton& button, const std::string& name, wxWindow& page) {
+        const int need = button.GetTextExtent(button.GetLabel()).x + 2 * button.FromDIP(4);
+        Fits(button, name + " shows its label whole", "\"" + TextOf(button.GetLabel()) + "\"", need, page);
+    }
+
+    /// A report list: every column as wide as its heading and its widest
+    /// cell, as the list draws them (a cell's text keeps 8 pixels of the
+    /// column's width, and the first column also the row image and its 5-pixel margin;
+    /// a heading 6 on each side).
+    void List(wxListCtrl& list, const std::string& name) {
+        const long rows = std::min<long>(list.GetItemCount(), 2000);
+        wxImageList* images = list.GetImageList(wxIMAGE_LIST_SMALL);
+        int imageWidth = 0, imageHeight = 0;
+        if (images && images->GetImageCount() > 0) images->GetSize(0, imageWidth, imageHeight);
+        bool all = rows > 0 && list.GetColumnCount() > 0;
+        std::string detail = rows > 0 ? std::string() : "the list has no rows";
+        for (int c = 0; c < list.GetColumnCount(); ++c) {
+            const int width = list.GetColumnWidth(c);
+            wxListItem heading;
+            heading.SetMask(wxLIST_MASK_TEXT);
+            list.GetColumn(c, heading);
+            const int headingNeed = list.GetTextExtent(heading.GetText()).x + 12;
+            if (headingNeed > width) {
+                all = false;
+                detail += " heading \"" + TextOf(heading.GetText()) + "\" is " + std::to_string(width) + " px wide, needs " +
+                          std::to_string(headingNeed) + ";";
+            }
+            int need = 0;
+            wxString widest;
+            for (long r = 0; r < rows; ++r) {
+                const wxString text = list.GetItemText(r, c);
+                int w = list.GetTextExtent(text).x + 8;
+                if (c == 0 && imageWidth > 0) w += imageWidth + 5;
+                if (w > need) need = w, widest = text;
+            }
+            if (need > width) {
+                all = false;
+                detail += " column \"" + TextOf(heading.GetText()) + "\" is " + std::to_string(width) + " px wide, its cell \"" +
+                          TextOf(widest) + "\" needs " + std::to_string(need) + ";";
+            }
+        }
+        Note(report_.Check(all, name + " shows every heading and cell whole", detail));
+    }
+
+    bool Passed() const { return failed_ == 0; }
+
+private:
+    void Inside(wxWindow& control, const std::string& name, wxWindow& page) {
+        const wxRect shown = control.GetScreenRect();
+        const wxRect area(page.ClientToScreen(wxPoint(0, 0)), page.GetClientSize());
+        Note(report_.Check(shown.GetRight() <= area.GetRight(), name + " ends inside the page",
+                           "it ends at " + std::to_string(shown.GetRight()) + ", the page at " +
+                               std::to_string(area.GetRight())));
+    }
+
+    void Fits(wxWindow& control, const std::string& step, const std::string& text, int need, wxWindow& page) {
+        const wxRect shown = control.GetScreenRect();
+        const wxRect area(page.ClientToScreen(wxPoint(0, 0)), page.GetClientSize());
+        const bool inside = shown.GetRight() <= area.GetRight();
+        const bool wide = shown.width >= need;
+        Note(report_.Check(control.IsShownOnScreen() && wide && inside, step,
+                           text + " is " + std::to_string(shown.width) + " px wide, needs " + std::to_string(need) +
+                               (inside ? std::string() : ", and it ends past the page's edge") +
+                               (control.IsShownOnScreen() ? std::string() : ", and it is not shown")));
+    }
+
+    void Note(bool ok) { failed_ += ok ? 0 : 1; }
+
+    DriveReport& report_;
+    int failed_ = 0;
+};
+
+/// The Spreads tab at its first showing, then with leg one's commodity
+/// chosen with the keys (the daily chart's): the month lists show their
+/// months, "Open Chart" its label, the list its spread charts.
+void SpreadsTab(panel::ControlPanel& panel, document::COrvaDoc& doc, DriveReport& report, WidthChecks& checks) {
+    panel::SpreadsPage* page = panel.Spreads();
+    if (!report.Check(page && ClickPanelTab(panel, panel::PageKind::Spreads), "a click on the Spreads tab shows it",
+                      "the tab did not come forward"))
+        return;
+    const marketdata::VSymbolFutures* symbol = nullptr;
+    for (document::BookChart* c : doc.Charts()) {
+        const chart::OrvaChart* chart = document::ChartObjectOf(c);
+        if (chart && chart->GetChartType() == chart::chart_type::kContractDaily && chart->HasData())
+            if ((symbol = dynamic_cast<const marketdata::VSymbolFutures*>(chart->GetSymbol()))) break;
+    }
+    wxChoice& commodity = *page->Commodity(false);
+    const int index = symbol ? commodity.FindString(wxString::FromUTF8(symbol->GetName())) : wxNOT_FOUND;
+    if (!report.Check(index >= 0 && ChooseWithKeys(commodity, index) && page->Month(false)->GetCount() > 0,
+                      "leg one's commodity chosen with the keys fills the month lists",
+                      symbol ? "\"" + symbol->GetName() + "\" not chosen" : "no daily chart of a futures symbol"))
+        return;
+    WaitUntil([&] { return false; }, 300);  // the page lays itself out again
+    checks.ChosenItem(commodity, "leg one's commodity list", *page);
+    checks.Choice(*page->Month(false), "leg one's month list", *page);
+    checks.Choice(*page->Month(true), "leg two's month list", *page);
+    if (auto* open = dynamic_cast<wxButton*>(wxWindow::FindWindowByName("SpreadOpenChart", page)))
+        checks.Button(*open, "Open Chart", *page);
+    else report.Check(false, "Open Chart shows its label whole", "no Open Chart button");
+    checks.List(*page->List(), "the Spreads Charts list");
+}
+
+}  // namespace
+
+void DriveControlWidths(app::CMainFrame& frame, document::COrvaDoc& doc, std::vector<std::string>& faults) {
+    DriveReport report;
+    WidthChecks checks(report);
+    panel::ControlPanel* panel = frame.GetControlPanelWindow();
+    if (!panel || !WaitUntilPlaced(*panel)) {
+        faults.push_back("control widths: the main window with its control panel is not placed and active");
+        return;
+    }
+    std::printf("control widths: window %dx%d, control panel %d wide\n", frame.GetSize().x, frame.GetSize().y,
+                panel->GetSize().x);
+    SpreadsTab(*panel, doc, report, checks);
+    for (const std::string& step : report.steps) std::printf("control widths ok: %s\n", step.c_str());
+    for (const std::string& failure : report.failures) faults.push_back("control widths: " + failure);
+    if (report.Passed()) std::printf("control widths passed\n");
+    std::fflush(stdout);
+    doc.SetModifiedFlag(false);
+}
+
+}  // namespace orva::qa
