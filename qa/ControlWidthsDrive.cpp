@@ -14,6 +14,7 @@
 #include "document/COrvaDoc.h"
 #include "document/OrvaBookChart.h"
 #include "marketdata/VSymbolFutures.h"
+#include "panel/wx/ChartsPage.h"
 #include "panel/wx/ControlPanel.h"
 #include "panel/wx/ExtendedListCtrl.h"
 #include "panel/wx/SpreadsPage.h"
@@ -163,6 +164,16 @@ void SpreadsTab(panel::ControlPanel& panel, document::COrvaDoc& doc, DriveReport
     checks.List(*page->List(), "the Spreads Charts list");
 }
 
+/// The Charts tab: its list names each chart of the book whole, so that the
+/// charts of one commodity are told apart by their contracts.
+void ChartsTab(panel::ControlPanel& panel, DriveReport& report, WidthChecks& checks) {
+    panel::ChartsPage* page = panel.Charts();
+    if (!report.Check(page && ClickPanelTab(panel, panel::PageKind::Charts), "a click on the Charts tab shows it",
+                      "the tab did not come forward"))
+        return;
+    checks.List(*page->List(), "the Charts list");
+}
+
 }  // namespace
 
 void DriveControlWidths(app::CMainFrame& frame, document::COrvaDoc& doc, std::vector<std::string>& faults) {
@@ -176,6 +187,7 @@ void DriveControlWidths(app::CMainFrame& frame, document::COrvaDoc& doc, std::ve
     std::printf("control widths: window %dx%d, control panel %d wide\n", frame.GetSize().x, frame.GetSize().y,
                 panel->GetSize().x);
     SpreadsTab(*panel, doc, report, checks);
+    ChartsTab(*panel, report, checks);
     for (const std::string& step : report.steps) std::printf("control widths ok: %s\n", step.c_str());
     for (const std::string& failure : report.failures) faults.push_back("control widths: " + failure);
     if (report.Passed()) std::printf("control widths passed\n");

@@ -18,6 +18,7 @@
 #include "platform/Log.h"
 #include "platform/Prompt.h"
 #include "platform/Utf8.h"
+#include "platform/wx/ControlWidth.h"
 
 namespace orva::panel {
 
@@ -150,6 +151,9 @@ void ChartsPage::Fill() {
                             wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED);
         list_->EnsureVisible(current);
     }
+    // The charts of one commodity differ only at the end of their names:
+    // each column is as wide as its longest text.
+    platform::WidenColumnsToCells(*list_);
     list_->Thaw();
     filling_ = false;
 }
