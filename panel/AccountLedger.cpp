@@ -163,7 +163,7 @@ std::vector<ClosedPosition> ClosedPositionsOf(const trading::OrvaAccount& accoun
             p.isLong = fill.isBuy;
             p.openingRate = fill.price;
             p.closingRate = it->price;
-            p.gain = (fill.isBuy ? 1.0 : -1.0) * (it->price - fill.price) * it->quantity * pointValue;
+            p.gain = platform::MoveDollars(it->price - fill.price, (fill.isBuy ? 1.0 : -1.0) * it->quantity, pointValue);
             p.feesPerSide = it->commission * it->quantity;
             p.spread = fill.isSpreadLeg;
             p.spreadKey = fill.spreadKey;
@@ -727,9 +727,8 @@ std::wstring FormatOpenPositionCell(LedgerSource& source, const LedgerItem& row,
                 if (at.chart == nullptr) return {};
                 const double close = at.chart->GetClose(at.bar);
                 if (column == 9) return LedgerPercentText(side * (close - fill) / fill);
-                // The "Gain" of one contract: the position's valuation, whose
-                // difference is rounded to the price decimals (an average of
-                // several fills need not lie on them).
+                // The "Gain" of one contract: the position's valuation (the
+                // exact move from its average to the cent) over its lots.
                 if (f->quantity == 0) return {};
                 return LedgerMoneyText((f->GetOpenProfit() + f->quantity * commission) / f->quantity);
             }

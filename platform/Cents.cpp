@@ -21,6 +21,11 @@ double DollarsToCents(double dollars) { return NearestCent(dollars * 100.0); }
 
 double CentRounded(double dollars) { return DollarsToCents(dollars) / 100.0; }
 
+double MoveDollars(double move, double quantity, double pointValue) {
+    const double point = std::isfinite(pointValue) ? std::round(pointValue * 1e6) / 1e6 : pointValue;
+    return CentRounded(move * quantity * point);
+}
+
 std::string CentsText(double dollars, int width) { return FixedText(CentRounded(dollars), 2, width); }
 
 }  // namespace orva::platform

@@ -16,6 +16,11 @@ double NearestCent(double cents);
 double DollarsToCents(double dollars);
 /// Dollars rounded to the cent (DollarsToCents / 100): the amount a money text shows.
 double CentRounded(double dollars);
+/// The dollars a price move makes on a number of contracts: move x quantity
+/// x point value, the product rounded once to the cent (a loss is negative
+/// when the move or the quantity is). The point value, which symbols keep in
+/// single precision, is taken as the decimal it stands for (to a millionth).
+double MoveDollars(double move, double quantity, double pointValue);
 /// The text of an amount of money: the dollars rounded to the cent, with two
 /// decimals ("-2599.50"), padded on the left with blanks to `width`.
 std::string CentsText(double dollars, int width = 0);

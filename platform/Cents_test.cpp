@@ -37,6 +37,28 @@ TEST(CentsTest, AmountsRoundOnceToTheNearestCent) {
     }
 }
 
+// The money of a price move: the exact product, rounded once; a point value
+// kept in single precision counts as the decimal it stands for.
+TEST(CentsTest, MoveDollarsRoundTheProductOnce) {
+    struct Case {
+        const char* name;
+        double move, quantity;
+        float pointValue;
+        double dollars;
+    };
+    const Case cases[] = {
+        {"a sixteenth of a cent on 4 lots of corn", -0.3125, 4, 50.0f, -62.50},
+        {"a half cent away from zero", 0.4375, 1, 50.0f, 21.88},
+        {"short: the loss of a rise", 0.4375, -1, 50.0f, -21.88},
+        {"a half cent of a single-precision point value", 0.5, 901, 0.01f, 4.51},  // 0.01f is 0.0099999998
+        {"a move of 2.79 in crude", 2.79, 1, 1000.0f, 2790.00},
+        {"no lots", 1.25, 0, 50.0f, 0.0},
+    };
+    for (const Case& c : cases)
+        EXPECT_DOUBLE_EQ(MoveDollars(c.move, c.quantity, c.pointValue), c.dollars)
+            << c.name << ": " << c.move << " x " << c.quantity << " x " << c.pointValue;
+}
+
 TEST(CentsTest, WholeCentsStayAndNonFiniteAmountsPass) {
     EXPECT_EQ(NearestCent(-259950), -259950);
     EXPECT_EQ(NearestCent(12.5), 13);

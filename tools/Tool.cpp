@@ -461,8 +461,7 @@ double Tool::GapDollars(float from, float to, int quantity) const {
         const double tick = std::round(static_cast<double>(tickSize) * 1e9) / 1e9;
         gap = std::round(gap / tick) * tick;
     }
-    const double pointValue = std::round(static_cast<double>(owner_->GetPointValue()) * 1e6) / 1e6;
-    return orva::platform::CentRounded(gap * static_cast<double>(quantity) * pointValue);
+    return orva::platform::MoveDollars(gap, static_cast<double>(quantity), owner_->GetPointValue());
 }
 
 orva::platform::Pen Tool::GeometricPen(std::uint32_t style, int width, std::uint32_t color) {

@@ -42,8 +42,8 @@ void OrvaAccount::BuildFillRecords() {
         try {
             const orva::marketdata::VSymbol& symbol =
                 *orva::marketdata::TheSymbolDatabase().GetSymbol(order.contract.GetSymbolId());
-            price = symbol.RoundToTick(price);
-            legPrice = symbol.RoundToTick(legPrice);
+            price = PriceOnTick(symbol, price);
+            legPrice = PriceOnTick(symbol, legPrice);
         } catch (const std::exception& e) {
             LogLookupFailure(order.contract, "the fill prices stay unrounded", e);
             // the prices stay unrounded
@@ -204,14 +204,13 @@ void OrvaAccount::ValueFillRecord(std::size_t index, const orva::marketdata::VDa
         const std::int64_t previous = net;
         net += f.isBuy ? q : -q;
         turnover += q;
+        // A closing fill realises its move from the average on the lots it
+        // closes: all of them when it crosses zero, else those it takes off.
         if ((previous > 0 && net <= 0) || (previous < 0 && net >= 0)) {
-            const double diff = previous > 0 ? p - average : average - p;
-            addClosed(RoundToDecimals(diff, decimals) * static_cast<double>(std::llabs(previous)) * pointValue);
+            addClosed(PositionGainDollars(p, average, static_cast<double>(previous), pointValue, decimals));
             average = p;
-        } else if (net < 0 && previous < net) {
-            addClosed(RoundToDecimals(average - p, decimals) * static_cast<double>(net - previous) * pointValue);
-        } else if (net > 0 && previous > net) {
-            addClosed(RoundToDecimals(p - average, decimals) * static_cast<double>(previous - net) * pointValue);
+        } else if ((net < 0 && previous < net) || (net > 0 && previous > net)) {
+            addClosed(PositionGainDollars(p, average, static_cast<double>(previous - net), pointValue, decimals));
         } else if ((net < 0 && previous > net) || (net > 0 && previous < net)) {
             average = (static_cast<double>(std::llabs(previous)) * average + static_cast<double>(q) * p) /
                       static_cast<double>(std::llabs(net));
@@ -232,8 +231,8 @@ void OrvaAccount::ValueFillRecord(std::size_t index, const orva::marketdata::VDa
         }
     }
     const double absNet = static_cast<double>(std::llabs(net));
-    const double sign = net > 0 ? 1.0 : (net < 0 ? -1.0 : 0.0);
-    const double open = RoundToDecimals(mark - average, decimals) * sign * absNet * pointValue - absNet * commission;
+    const double open =
+        PositionGainDollars(mark, average, static_cast<double>(net), pointValue, decimals) - absNet * commission;
     openFuturesCommission.AddDollars(absNet * commission);
     BookDollars(open, current, openPL, openFuturesPL, openPLChart, openFuturesPLChart);
     const double closedCommission = static_cast<double>(turnover - std::llabs(net)) * commission;

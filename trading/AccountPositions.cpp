@@ -116,12 +116,13 @@ void OrvaAccount::ValuePosition(FuturesOrder& position, const AccountChart& char
         LogLookupFailure(position.contract, "the position is valued with two decimals", e);
         // valued with two decimals
     }
-    const double diff = RoundToDecimals(static_cast<double>(close) - position.filledPrice, decimals);
-    const double sign = position.buy ? 1.0 : -1.0;
     const double quantity = position.quantity;
     const double legs = spread ? 2.0 : 1.0;
-    position.SetOpenProfit(sign * diff * quantity * static_cast<double>(static_cast<float>(chart.GetPointValue())) -
-                           legs * quantity * FuturesOrder::GetCommission());
+    // The same amount as the account's open profit and loss of the contract.
+    const double gain = PositionGainDollars(static_cast<double>(close), position.filledPrice,
+                                            position.buy ? quantity : -quantity,
+                                            static_cast<double>(static_cast<float>(chart.GetPointValue())), decimals);
+    position.SetOpenProfit(gain - legs * quantity * FuturesOrder::GetCommission());
 }
 
 void OrvaAccount::UpdateFuturesPositions() {
@@ -140,7 +141,7 @@ void OrvaAccount::UpdateFuturesPositions() {
         } catch (const std::exception& e) {
             LogLookupFailure(key, "the position's fill prices stay unrounded", e);
         }
-        auto onTick = [&](double price) { return symbol != nullptr ? symbol->RoundToTick(price) : price; };
+        auto onTick = [&](double price) { return symbol != nullptr ? PriceOnTick(*symbol, price) : price; };
         // The walk's places number the orders as the fill records number them.
         std::size_t place = 0;
         for (const auto& top : orders_.Orders()) {

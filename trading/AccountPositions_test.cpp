@@ -217,8 +217,9 @@ TEST_F(PositionsTest, SameDayFillsMeetInTheirBarOrder) {
         EXPECT_TRUE(p->buy) << c.name;
         EXPECT_EQ(p->quantity, 31) << c.name;
         EXPECT_NEAR(p->filledPrice, c.average, 1e-6) << c.name;  // ticks of 0.01f
-        const double rounded = std::round((104 - c.average) * 100) / 100;
-        EXPECT_NEAR(p->GetOpenProfit(), rounded * 31 * 50 - 31 * 12.5, 1e-6) << c.name;
+        // The exact move on the 31 lots, to the cent, less a commission each.
+        const double gain = std::round((104 - c.average) * 31 * 50 * 100) / 100;
+        EXPECT_NEAR(p->GetOpenProfit(), gain - 31 * 12.5, 1e-6) << c.name;
         EXPECT_NEAR(ToFraction(dayAccount.openFuturesPL), p->GetOpenProfit(), 1e-9)
             << c.name << ": the account's open futures P/L and the position's";
     }
@@ -232,10 +233,11 @@ TEST_F(PositionsTest, FlatFillsMakeNoPosition) {
     EXPECT_EQ(account.Orders().Size(), 2u);
 }
 
-// A long position of 1 at 102.1, the close 104.3, 50 dollars a point and
-// 12.50 a side: the difference rounds to 2.20 and the open profit is 97.50;
-// valued on a spread chart it pays the commission twice.
-TEST_F(PositionsTest, ValuationRoundsTheDifferenceAndPaysCommissionPerLeg) {
+// A long position of 1 at 102.1, the close 104.3 (single precision), 50
+// dollars a point and 12.50 a side: the close is taken at its two decimals,
+// the move is 2.20 and the open profit 97.50; valued on a spread chart it
+// pays the commission twice.
+TEST_F(PositionsTest, ValuationTakesTheCloseAtItsDecimalsAndPaysCommissionPerLeg) {
     FuturesOrder::SetCommission(12.5);
     host.chart.closes.back() = 104.3f;
     FuturesOrder position;
@@ -253,6 +255,74 @@ TEST_F(PositionsTest, ValuationRoundsTheDifferenceAndPaysCommissionPerLeg) {
         account.asOfDate = m.Date(5) + 30;  // after the last bar: the last bar's close
         account.ValuePosition(position, host.chart, c.spread);
         EXPECT_NEAR(position.GetOpenProfit(), c.expected, 1e-9) << c.name;
+    }
+}
+
+// An average of several fills can carry more decimals than the price: long 4
+// from 100.25, 100.50 and twice 100.75 averages 100.5625. Its profit is the
+// exact move times the lots and the point value, rounded once to the cent,
+// and the position order (the marker's and the ledger's figure) and the
+// account's open and closed futures P/L take the same amount.
+TEST_F(PositionsTest, AnAverageFinerThanThePriceIsValuedToTheCent) {
+    struct Fill {
+        bool buy;
+        double price;
+        int quantity;
+    };
+    struct Case {
+        const char* name;
+        std::vector<Fill> fills;  ///< filled on bars 1, 2, ...
+        float close;              ///< of the bar after the last fill
+        double open;              ///< the open futures P/L, dollars
+        double closed;            ///< the realised futures P/L, dollars
+        double commission;        ///< per side
+    };
+    const std::vector<Fill> long4 = {{true, 100.25, 1}, {true, 100.50, 1}, {true, 100.75, 2}};
+    const std::vector<Fill> short4 = {{false, 100.25, 1}, {false, 100.50, 1}, {false, 100.75, 2}};
+    auto then = [](std::vector<Fill> fills, Fill f) {
+        fills.push_back(f);
+        return fills;
+    };
+    const Case cases[] = {
+        {"long 4 at 100.5625 marked at 100.25", long4, 100.25f, -0.3125 * 4 * 50, 0, 0},
+        {"short 4 at 100.5625 marked at 100.25", short4, 100.25f, 0.3125 * 4 * 50, 0, 0},
+        {"long 4 at 100.5625 marked at 100.57", long4, 100.57f, 1.50, 0, 0},  // 0.0075 x 200
+        {"with 12.50 a side", long4, 100.25f, -62.50 - 4 * 12.5, 0, 12.5},
+        {"sell 1 at 101: a half cent rounds away from zero", then(long4, {false, 101.00, 1}), 100.25f,
+         -46.88, 21.88, 0},  // -0.3125 x 3 x 50 = -46.875, 0.4375 x 50 = 21.875
+        {"sell 6 at 100 crosses to short 2", then(long4, {false, 100.00, 6}), 100.25f, -0.25 * 2 * 50, -112.50,
+         0},  // -0.5625 x 4 x 50
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        FuturesOrder::SetCommission(c.commission);
+        test::TestMonth month{nextId++, 0.01f};
+        month.Add(100, 101, 99, 100);
+        for (std::size_t k = 0; k < c.fills.size(); ++k) month.Add(100, 101, 99, 100);
+        month.Add(100, 101, 99, c.close);
+        test::FakeHost caseHost;
+        caseHost.chart.key = month.Key();
+        caseHost.chart.TakeBars(*month.month);
+        OrvaAccount caseAccount;
+        caseAccount.SetHost(&caseHost);
+        for (std::size_t k = 0; k < c.fills.size(); ++k) {
+            auto o = std::make_unique<FuturesOrder>();
+            o->contract = month.Key();
+            o->SetContractData(month.month);
+            o->buy = c.fills[k].buy;
+            o->quantity = c.fills[k].quantity;
+            o->SetAllDates(month.Date(k));
+            o->SetFilled(c.fills[k].price, month.Date(k + 1));
+            ASSERT_TRUE(caseAccount.AddOrder(std::move(o)));
+        }
+        caseAccount.ComputeAsOf(month.Date(c.fills.size() + 1));
+        const FuturesOrder* p = nullptr;
+        for (const auto& o : caseAccount.Orders().Orders())
+            if (o->TestAssociation(AssocPosition)) p = static_cast<const FuturesOrder*>(o.get());
+        ASSERT_NE(p, nullptr);
+        EXPECT_NEAR(p->GetOpenProfit(), c.open, 1e-6) << "the position order's open profit";
+        EXPECT_NEAR(ToFraction(caseAccount.openFuturesPL), c.open, 1e-9) << "the account's open futures P/L";
+        EXPECT_NEAR(ToFraction(caseAccount.closedFuturesPL), c.closed, 1e-9) << "the account's realised futures P/L";
     }
 }
 

@@ -129,11 +129,9 @@ TEST_F(AccountPropertyTest, ReplayIsPathIndependentAndMoneyBalances) {
             turnover += o->quantity;
         }
         flows += static_cast<double>(net) * mark * 50;
-        // The only slack: each realized and open difference is rounded to the
-        // symbol's price decimals, at most half a unit of the last decimal per contract.
-        ASSERT_EQ(m.symbol->GetPriceDecimals(), 2);
-        const double halfUnit = 0.5 * std::pow(10.0, -m.symbol->GetPriceDecimals()) * 50;
-        const double slack = halfUnit * static_cast<double>(turnover + std::llabs(net)) + 0.01;
+        // The only slack: each realized amount (at most one a fill) and the
+        // open one are rounded to the cent, at most half a cent each.
+        const double slack = 0.005 * static_cast<double>(turnover + 1) + 1e-9;
         EXPECT_NEAR(b.accountEquity.ToFraction(), paidIn + flows - fees, slack);
     }
 }

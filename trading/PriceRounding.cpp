@@ -8,6 +8,7 @@
 #include "marketdata/VSymbolDatabase.h"
 #include "marketdata/VSymbolFutures.h"
 #include "marketdata/VSymbolSpreads.h"
+#include "platform/Cents.h"
 #include "platform/Error.h"
 
 namespace orva::trading {
@@ -30,6 +31,14 @@ double RoundToDecimals(double value, int decimals) {
     double back = value;
     std::from_chars(buffer.data(), end, back);
     return back;
+}
+
+double PriceOnTick(const orva::marketdata::VSymbol& symbol, double price) {
+    return RoundToDecimals(symbol.RoundToTick(price), PriceDecimals(symbol));
+}
+
+double PositionGainDollars(double price, double average, double signedLots, double pointValue, int decimals) {
+    return platform::MoveDollars(RoundToDecimals(price, decimals) - average, signedLots, pointValue);
 }
 
 int PriceDecimals(const orva::marketdata::VSymbol& symbol) {
