@@ -25,31 +25,8 @@ if [ "${1:-}" = "--session" ]; then
   program=$2 book=$3
   source "$here/user_input.sh"
   ok() { echo "ok: $*"; }
-  # showing <role> <name regex>: a showing element of that role whose name
-  # matches; its box in $x $y $w $h and its name in $name.
-  showing() {
-    read_tree
-    local line
-    line=$(grep -m1 -E "^ *$1\|$2\|" <<<"$tree") || return 1
-    name=$(cut -d'|' -f2 <<<"$line")
-    IFS=, read -r x y w h <<<"$(cut -d'|' -f3 <<<"$line")"
-  }
   click_middle() { xdotool mousemove $((x + w / 2)) $((y + h / 2)) sleep 0.2 click 1 sleep 0.5; }
   pixels() { python3 "$here/screen_pixels.py" count "$@"; }
-  # tab_to <name>: a click on the arrow at the right end of the control
-  # panel's tab row, as often as it takes to show the tab of that name.
-  tab_to() {
-    local _
-    showing "page tab list" "" || return 1
-    local right=$((x + w - 8)) row=$((y + 15))
-    for _ in $(seq 12); do
-      read_tree
-      grep -qE "^ *page tab\|$1\|.*SELECTED" <<<"$tree" && return 0
-      xdotool mousemove "$right" "$row" sleep 0.2 click 1
-      sleep 0.7
-    done
-    return 1
-  }
 
   start_program "$program" /IGNORE_CSIDL_COMMON_APPDATA "$book" || exit 1
   close_quick_start || exit 1

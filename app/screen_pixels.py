@@ -18,6 +18,10 @@ screen_pixels.py count <x> <y> <width> <height> <rgb hex | dark> : how many
 screen_pixels.py glyphs <x> <y> <width> <height> : how many runs of columns
     holding dark pixels the box shows, apart by columns without any: the
     characters of a short label, each drawn apart ("10" two, "1" one).
+screen_pixels.py columns <x> <y> <width> <height> <rgb hex> : the runs of the
+    box's columns that hold pixels of that colour (runs less than 4 columns
+    apart join), one "left right" line each in screen columns: the glyphs of
+    one colour on a toolbar, each button's apart.
 """
 import ctypes
 import sys
@@ -160,6 +164,20 @@ def main():
         dark = lambda c: (c >> 16) < 0x70 and ((c >> 8) & 255) < 0x70 and (c & 255) < 0x70
         columns = [any(dark(row[x]) for row in rows) for x in range(len(rows[0]))]
         print(sum(1 for x, on in enumerate(columns) if on and (x == 0 or not columns[x - 1])))
+    elif len(sys.argv) == 7 and sys.argv[1] == "columns":
+        box = tuple(int(v) for v in sys.argv[2:6])
+        _, _, rows = grab(box)
+        colour = int(sys.argv[6], 16)
+        runs = []
+        for x in range(len(rows[0]) if rows else 0):
+            if not any(row[x] == colour for row in rows):
+                continue
+            if runs and x - runs[-1][1] < 4:
+                runs[-1][1] = x
+            else:
+                runs.append([x, x])
+        for left, right in runs:
+            print("%d %d" % (box[0] + left, box[0] + right))
     elif len(sys.argv) == 4 and sys.argv[1] == "diff":
         diff(sys.argv[2], sys.argv[3])
     elif len(sys.argv) == 8 and sys.argv[1] == "diff":

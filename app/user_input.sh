@@ -38,6 +38,11 @@
 #   runs on the program's session bus (dbus-run-session around both).
 # shown <role> <name>: an element of that role and name is showing; its line
 #   of the tree in $line.
+# showing <role> <name regex>: a showing element of that role whose name
+#   matches the pattern; its box in $x $y $w $h and its name in $name.
+# tab_to <name>: clicks the arrow at the right end of the control panel's
+#   tab row as often as it takes to show the tab of that name; false when
+#   12 clicks did not.
 # await_window <seconds> <title>: waits that long for the program's window of
 #   that title and then for it to be the active window (fails when it is not);
 #   its id in $window. False when no such window came.
@@ -153,6 +158,27 @@ shown() {
   read_tree
   line=$(grep -m1 -E "^ *$1\|$(sed 's/[][\.*^$()+?{}|]/\\&/g' <<<"$2")\|" <<<"$tree")
   [ -n "$line" ]
+}
+
+showing() {
+  read_tree
+  local found
+  found=$(grep -m1 -E "^ *$1\|$2\|" <<<"$tree") || return 1
+  name=$(cut -d'|' -f2 <<<"$found")
+  IFS=, read -r x y w h <<<"$(cut -d'|' -f3 <<<"$found")"
+}
+
+tab_to() {
+  local _ right row
+  showing "page tab list" "" || return 1
+  right=$((x + w - 8)) row=$((y + 15))
+  for _ in $(seq 12); do
+    read_tree
+    grep -qE "^ *page tab\|$1\|.*SELECTED" <<<"$tree" && return 0
+    xdotool mousemove "$right" "$row" sleep 0.2 click 1
+    sleep 0.7
+  done
+  return 1
 }
 
 finish_driving() {

@@ -14,6 +14,7 @@
 #include "platform/Error.h"
 #include "prefs/LineCombos.h"
 #include "prefs/PageText.h"
+#include "tools/ToolFactory.h"
 
 namespace orva::prefs {
 
@@ -326,17 +327,39 @@ void PageEngine::ApplyEnabling(orva::chart::OrvaChart& chart) {
     }
 }
 
+orva::tools::Tool* PageEngine::ToolToShow() {
+    nextTool_.reset();
+    if (target_.kind == ToolTarget::Kind::Tool) return target_.tool;
+    const ToolDrawingState drawing = services_.DrawingState();
+    const ToolPageInfo* info = ToolPageOf(def_.toolPage);
+    if (info == nullptr || std::find(info->types.begin(), info->types.end(), drawing.drawingType) == info->types.end())
+        return nullptr;
+    // Made as the chart window makes the next tool: the type's own defaults,
+    // then the look its command put on the book.
+    nextTool_ = orva::tools::MakeTool(nullptr, drawing.drawingType);
+    if (nextTool_ && drawing.nextStyle != nullptr) nextTool_->SetStyle(*drawing.nextStyle);
+    return nextTool_.get();
+}
+
 void PageEngine::LoadControls() {
     if (updating_) return;
     orva::chart::OrvaChart* chart = services_.TargetChart();
     if (chart == nullptr) return;
-    // A tool page without a target leaves its controls as they are.
-    if (!BeginStyle()) return;
+    if (def_.toolPage != 0) {
+        target_ = FindTarget();
+        shown_ = ToolToShow();
+        // A tool page with neither a target nor a tool about to be drawn
+        // leaves its controls as they are.
+        if (target_.kind == ToolTarget::Kind::None && shown_ == nullptr) return;
+        style_ = target_.kind == ToolTarget::Kind::Template ? *target_.style : shown_->GetStyle();
+    }
     updating_ = true;
     for (const PageRow& row : def_.rows) Fill(row, *chart);
     if (def_.hooks.afterLoad) def_.hooks.afterLoad(*this, *chart);
     ApplyEnabling(*chart);
     updating_ = false;
+    shown_ = nullptr;
+    nextTool_.reset();
 }
 
 void PageEngine::ApplyToAllCharts() {

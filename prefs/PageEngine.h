@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <memory>
 #include <span>
 #include <string>
 #include <vector>
@@ -19,6 +20,7 @@
 #include "prefs/PageRows.h"
 #include "prefs/PageServices.h"
 #include "prefs/ToolPageFrame.h"
+#include "tools/Tool.h"
 
 namespace orva::chart {
 class OrvaChart;
@@ -88,9 +90,16 @@ public:
     bool Updating() const { return updating_; }
 
     /// Fills every control from the target chart, or from the tool page's
-    /// target (nothing without one, or while the guard is set), then the
-    /// enabling rules.
+    /// target, then the enabling rules; nothing while the guard is set. A
+    /// tool page without a target shows, while a tool of its types is about
+    /// to be drawn, the values that next tool will take (and edits nothing);
+    /// otherwise it leaves its controls as they are.
     void LoadControls();
+    /// While LoadControls fills a tool page: the tool whose values it shows
+    /// (the target tool, or one made as the next tool of the type being
+    /// drawn will be, with what it keeps beside its style block); null
+    /// otherwise. The pages' own fillings read their extra state from it.
+    orva::tools::Tool* ShownTool() const { return shown_; }
     /// Copies the page's section from the target chart to every other chart
     /// of the book; a tool page copies its target's style over every other
     /// tool of its types.
@@ -145,15 +154,26 @@ private:
     const PageBinding& BindingOf(const PageRow& row) const;
     /// A tool page takes its target's style to edit; false without a target.
     bool BeginStyle();
+    /// A tool page: the tool it shows while it loads (its target tool, or a
+    /// tool made as the next drawn one; null when it shows none).
+    orva::tools::Tool* ToolToShow();
 
     const PageDef& def_;
     PageServices& services_;
     std::vector<std::optional<PageBinding>> bound_;  ///< per row, where its value lives (none for labels)
     ToolTarget target_;                               ///< a tool page's target while it is loaded or changed
     orva::settings::ToolStyle style_;                 ///< the style being edited
+    std::unique_ptr<orva::tools::Tool> nextTool_;     ///< made to show the next tool's values
+    orva::tools::Tool* shown_ = nullptr;              ///< the tool shown while the page loads
     std::map<int, ControlState> states_;
     std::map<int, std::size_t> rowIndex_;
     bool updating_ = false;
 };
+
+/// The tool a page shows while it loads, as the class its page edits (null for none or another class).
+template <class T>
+T* ShownToolAs(const PageEngine& e) {
+    return dynamic_cast<T*>(e.ShownTool());
+}
 
 }  // namespace orva::prefs

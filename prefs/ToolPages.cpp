@@ -115,8 +115,8 @@ std::vector<PageRow> Page123Rows() {
 PageHooks Page123Hooks() {
     PageHooks h;
     h.afterLoad = [](PageEngine& e, OrvaChart&) {
-        // The template keeps no level texts: its edits show none.
-        auto* tool = ToolPageTarget<Tool123>(e);
+        // The template keeps no level texts: they show the next tool's.
+        auto* tool = ShownToolAs<Tool123>(e);
         for (const auto& [control, list] : k123Edits) e.MutableState(control).text = tool ? tool->GetList(list) : L"";
     };
     h.onChange = [](PageEngine& e, OrvaChart&, const PageRow& row) {
@@ -153,7 +153,7 @@ std::vector<PageRow> PageLineRows() {
 PageHooks PageLineHooks() {
     PageHooks h;
     h.afterLoad = [](PageEngine& e, OrvaChart&) {
-        ToolLineAR* line = ToolPageTarget<ToolLineAR>(e);
+        ToolLineAR* line = ShownToolAs<ToolLineAR>(e);
         e.MutableState(pageline::kActionReaction).selection = line ? line->GetLineCount() : 0;
     };
     h.onChange = [](PageEngine& e, OrvaChart& chart, const PageRow& row) {
@@ -346,7 +346,7 @@ std::vector<PageRow> PageFibRulerRows() {
 PageHooks PageFibRulerHooks() {
     PageHooks h;
     h.afterLoad = [](PageEngine& e, OrvaChart&) {
-        auto* ruler = ToolPageTarget<ToolFibonacci>(e);
+        auto* ruler = ShownToolAs<ToolFibonacci>(e);
         for (const auto& [control, list] : kFibEdits) e.MutableState(control).text = ruler ? ruler->GetList(list) : L"";
     };
     h.onChange = [](PageEngine& e, OrvaChart&, const PageRow& row) {
@@ -399,7 +399,7 @@ std::vector<PageRow> PageForkRows() {
 PageHooks PageForkHooks() {
     PageHooks h;
     h.afterLoad = [](PageEngine& e, OrvaChart&) {
-        auto* fork = ToolPageTarget<ToolPitchfork>(e);
+        auto* fork = ShownToolAs<ToolPitchfork>(e);
         e.MutableState(pagefork::kMarkerEdit).text = fork ? fork->GetUserMarkers() : L"";
     };
     h.onChange = [](PageEngine& e, OrvaChart&, const PageRow& row) {

@@ -255,7 +255,7 @@ PageHooks PageRaffHooks() {
     using namespace pageraff;
     PageHooks h;
     h.afterLoad = [](PageEngine& e, orva::chart::OrvaChart&) {
-        ToolRegression* raff = ToolOwnTarget<ToolRegression>(e);
+        ToolRegression* raff = ShownToolAs<ToolRegression>(e);
         if (raff == nullptr) return;
         for (const RaffPenControl& c : kRaffPenControls) {
             const orva::platform::LogPen& pen = raff->GetLinePen(c.pens[0]);

@@ -4,6 +4,7 @@
 
 #include "chart/OrvaChart.h"
 #include "platform/Registry.h"
+#include "prefs/LineCombos.h"
 #include "prefs/PageTesting.h"
 #include "prefs/ToolPages.h"
 #include "prefs/ToolPageFrame.h"
@@ -360,7 +361,10 @@ TEST_F(ToolPagesTest, The123LevelTextsAreStoredAsTyped) {
     tool->SetSelected(false);
     Drawing(11);
     page->LoadControls();
-    for (int id : {kEditAB, kEditBC, kEditCD, kEditCD2}) EXPECT_EQ(page->State(id).text, L"") << "edit " << id;
+    // The template keeps no level texts: the edits show those the next 123 takes.
+    const T next;
+    const std::pair<int, T::List> edits[] = {{kEditAB, T::kAB}, {kEditBC, T::kBC}, {kEditCD, T::kCD}, {kEditCD2, T::kCD2}};
+    for (const auto& [id, list] : edits) EXPECT_EQ(page->State(id).text, next.GetList(list)) << "edit " << id;
     const ToolStyle before = template_;
     services_.calls.clear();
     page->Type(kEditBC, L"33");
@@ -682,6 +686,41 @@ TEST_F(ToolPagesTest, TheRegressionChannelPageEditsFourPensAndNeverTheTemplate) 
     Qvn(*page);
     EXPECT_EQ(template_, ToolStyle{});
     EXPECT_EQ(services_.Calls(), "") << "no target: nothing at all";
+}
+
+// A page without a target, while a tool of its type is about to be drawn,
+// shows what that next tool will take: the look the tool's command put on the
+// book and what the tool keeps beside it (the channel's four line pens), and
+// changes nothing; picked for another type, it keeps what it showed.
+TEST_F(ToolPagesTest, APageWithoutATargetShowsTheNextToolsValues) {
+    using namespace pageraff;
+    const orva::tools::ToolRegression next;
+    template_ = next.GetStyle();
+    template_.foreground.color = 0x123456;
+    template_.background.color = 0x00AAFF;
+    template_.flags |= orva::tools::toolflag::kFill;
+    template_.optional[1] = 17;
+    Drawing(38);
+    auto page = Page(32);
+    page->LoadControls();
+    EXPECT_EQ(page->State(toolctl::kLineColour).colour, 0x123456u) << "the regression line's colour";
+    EXPECT_EQ(page->State(toolctl::kBackground).colour, 0x00AAFFu) << "the fill colour";
+    EXPECT_EQ(page->State(toolctl::kFillBackground).check, 1) << "Fill Background";
+    EXPECT_EQ(page->State(kBars).text, L"17");
+    EXPECT_EQ(page->State(kUpperColour).colour, next.GetLinePen(0).color);
+    EXPECT_EQ(page->State(kLowerExtColour).colour, next.GetLinePen(3).color);
+    EXPECT_EQ(page->State(kLinesStyle).selection, LineStyleIndexOf(next.GetLinePen(0).style));
+    EXPECT_EQ(page->State(kExtWidth).selection, LineThickIndexOf(next.GetLinePen(2).width.x));
+    const ToolStyle shown = template_;
+    EXPECT_EQ(services_.Calls(), "") << "loading sends nothing";
+    page->Pick(toolctl::kLineColour, 0x999999);
+    EXPECT_EQ(template_, shown) << "the channel's page never edits the template";
+    EXPECT_EQ(services_.Calls(), "");
+
+    Drawing(1);  // a line: not this page's type
+    template_.foreground.color = 0x654321;
+    page->LoadControls();
+    EXPECT_EQ(page->State(toolctl::kLineColour).colour, 0x999999u) << "the page keeps what it showed";
 }
 
 // ------------------------------------------------------------ dollar calculator and risk/reward

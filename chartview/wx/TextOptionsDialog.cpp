@@ -20,6 +20,7 @@
 #include "document/COrvaDoc.h"
 #include "platform/Prompt.h"
 #include "platform/wx/ControlWidth.h"
+#include "platform/wx/FontMatch.h"
 #include "tools/ToolChart.h"
 #include "tools/ToolText.h"
 
@@ -127,8 +128,10 @@ TextOptionsDialog::TextOptionsDialog(wxWindow* parent, const orva::tools::TextOp
     int faceAt = face_->FindString(options_.logFont.FaceName(), false);
     if (faceAt == wxNOT_FOUND && !face_->IsEmpty()) {
         // A face this system does not have: a face it has takes its place,
-        // the one the list shows, the text box draws and OK keeps (the
-        // screen's own face, else a common one, before the first of the list).
+        // the one the list shows, the text box draws and OK keeps (the face
+        // the system draws in its place, else the screen's own face, else a
+        // common one, before the first of the list).
+        faceAt = platform::DrawnFaceIndex(face_->GetStrings(), options_.logFont.FaceName());
         for (const wxString& stand : {wxSystemSettings::GetFont(wxSYS_DEFAULT_GUI_FONT).GetFaceName(),
                                       wxString("DejaVu Sans"), wxString("Liberation Sans"), wxString("Noto Sans")})
             if (faceAt == wxNOT_FOUND) faceAt = face_->FindString(stand, false);

@@ -19,6 +19,7 @@
 #include "panel/wx/AutopilotDialogs.h"
 #include "panel/wx/ColorPickerCB.h"
 #include "platform/wx/ControlWidth.h"
+#include "platform/wx/FontMatch.h"
 #include "prefs/PageText.h"
 #include "prefs/wx/FontFaceCombo.h"
 #include "prefs/wx/LineCombo.h"
@@ -289,7 +290,11 @@ void TablePage::ShowState() {
             std::vector<std::wstring> names;
             names.reserve(faces->GetCount());
             for (unsigned i = 0; i < faces->GetCount(); ++i) names.push_back(faces->GetString(i).ToStdWstring());
-            faces->SetSelection(FontFaceSelection(names, s.text, faces->GetSelection(), engine_.IsToolPage()));
+            int at = FontFaceSelection(names, s.text, wxNOT_FOUND, engine_.IsToolPage());
+            // A face this system does not have shows the face its text is drawn in.
+            if (at == wxNOT_FOUND) at = orva::platform::DrawnFaceIndex(faces->GetStrings(), s.text);
+            if (at == wxNOT_FOUND && engine_.IsToolPage()) at = faces->GetSelection();
+            faces->SetSelection(at);
         } else if (auto* size = dynamic_cast<wxComboBox*>(w)) {
             // A typed list also shows its selected item.
             if (row != nullptr && row->kind == Control::EditCombo && size->GetSelection() != s.selection)

@@ -39,6 +39,7 @@
 #include "prefs/wx/FontFaceCombo.h"
 #include "prefs/wx/LineCombo.h"
 #include "prefs/wx/TablePage.h"
+#include "platform/wx/FontMatch.h"
 #include "platform/wx/WxSurface.h"
 #include "prefs/PageRowBuilders.h"
 #include "tools/Tool.h"
@@ -476,6 +477,53 @@ TEST_F(TablePageTest, ToolPageWindowEditsTheSelectedTool) {
     EXPECT_NE(named, before);
     EXPECT_EQ(line->GetStyle().foreground.color, named);
     EXPECT_EQ(services_.Calls(), "hint 4096");
+}
+
+// A face the system does not have (a book's "Arial" on a desktop without it)
+// shows in the font list as the face its text is drawn in, never as a blank
+// box and never as the face the list showed before.
+TEST_F(TablePageTest, AFaceTheSystemLacksShowsTheFaceDrawnInItsPlace) {
+    static const std::vector<PageRow> rows = [] {
+        PageRow face;
+        face.control = 604;
+        face.kind = Control::FontFace;
+        face.setting = "FONT_TOOL";
+        return std::vector<PageRow>{face};
+    }();
+    static const PageDef def{.kind = -1, .system = -1, .rows = rows, .hooks = {}, .toolPage = 4};
+    orva::tools::Tool* line = chart_.AddTool(orva::tools::MakeTool(&chart_, 1));
+    line->SetSelected(true);
+    auto setFace = [&](const std::wstring& name) {
+        orva::settings::ToolStyle style = line->GetStyle();
+        style.font.faceName.fill(L'\0');
+        std::copy(name.begin(), name.end(), style.font.faceName.begin());
+        line->SetStyle(style);
+    };
+    PageEngine engine(def, services_);
+    auto* page = new TablePage(frame_, engine);
+    auto* list = dynamic_cast<FontFaceCombo*>(page->ControlWindow(604));
+    ASSERT_NE(list, nullptr);
+    ASSERT_GT(list->GetCount(), 1u) << "the screen lists too few fonts";
+    const wxString missing = "Qzx Face Nobody Has";
+    const wxString drawn = orva::platform::DrawnFaceName(missing);
+    ASSERT_FALSE(drawn.empty()) << "the system matches no face at all";
+    // First another face the list holds, so that keeping the selection shows.
+    const int drawnAt = list->FindString(drawn, false);
+    ASSERT_NE(drawnAt, wxNOT_FOUND) << "the face drawn, " << drawn << ", is not listed";
+    const wxString other = list->GetString(drawnAt == 0 ? 1 : 0);
+    setFace(other.ToStdWstring());
+    engine.LoadControls();
+    page->ShowState();
+    auto shown = [&] {
+        const int at = list->GetSelection();
+        return at == wxNOT_FOUND ? wxString("(none)") : list->GetString(static_cast<unsigned>(at));
+    };
+    ASSERT_EQ(shown(), other);
+    setFace(missing.ToStdWstring());
+    engine.LoadControls();
+    page->ShowState();
+    EXPECT_EQ(shown(), drawn) << "the list shows the face the text is drawn in";
+    EXPECT_EQ(std::wstring(line->GetStyle().font.faceName.data()), missing.ToStdWstring()) << "the stored face stays";
 }
 
 }  // namespace
