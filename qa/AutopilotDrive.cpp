@@ -1,5 +1,6 @@
 #include "qa/AutopilotDrive.h"
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 
@@ -85,7 +86,8 @@ void DriveCandleRangeSettings(CMainFrame& frame, orva::document::COrvaDoc& doc, 
                          title == "Range settings for Candlestick Auto-Recognition H/HM",
                      "a right click on a candle pattern's Q-Calc button opens its range settings",
                      "menu " + std::string(menu.Opened() ? "shown" : "not shown") + " with " +
-                         std::to_string(labels.size()) + " items, dialog \"" + title + "\"");
+                         std::to_string(labels.size()) + " items" + (menu.Problem().empty() ? "" : " (" + menu.Problem() + ")") +
+                         ", dialog \"" + title + "\"");
     } else {
         report.Check(false, "a right click on a candle pattern's Q-Calc button opens its range settings",
                      "the candle pattern page shows no enabled Q-Calc button" + (problem.empty() ? "" : ": " + problem));
@@ -114,18 +116,32 @@ void DriveAutopilot(CMainFrame& frame, orva::document::COrvaDoc& doc, std::vecto
         faults.push_back("a click on the Autopilot tab did not show it");
     wxTheApp->ProcessPendingEvents();
     pane->Layout();
+    // Each part's start, said at once, so that a run that never ends shows where it stood.
+    const auto started = std::chrono::steady_clock::now();
+    auto part = [&started](const char* name) {
+        const std::chrono::duration<double> since = std::chrono::steady_clock::now() - started;
+        std::fprintf(stderr, "autopilot drive: %s at %.1f s\n", name, since.count());
+    };
+    part("the page");
     orva::qa::DriveReport report = orva::qa::DriveAutopilotPane(*pane, doc);
     if (frame.GetAutopilotPane() != pane || !pane->IsShown())
         report.failures.push_back("the Autopilot tab did not show the Autopilot page under the chart");
     else
         report.steps.push_back("the Autopilot tab shows the Autopilot page under the chart");
-    if (const char* file = std::getenv("ORVA_AUTOPILOT_TRADES"); file != nullptr && *file != '\0')
+    if (const char* file = std::getenv("ORVA_AUTOPILOT_TRADES"); file != nullptr && *file != '\0') {
+        part("the trades");
         orva::qa::DriveAutopilotTrades(*pane, doc, file, report);
+    }
+    part("the tab");
     orva::qa::DriveAutopilotTab(*tab, *pane, doc, report);
+    part("Q-Calc");
     orva::qa::DriveAutopilotQCalc(*tab, *pane, doc, report);
+    part("the dialogs");
     orva::qa::DriveAutopilotDialogs(*tab, *pane, report);
-    if (const char* file = std::getenv("ORVA_AUTOPILOT_REPORT"); file != nullptr && *file != '\0')
+    if (const char* file = std::getenv("ORVA_AUTOPILOT_REPORT"); file != nullptr && *file != '\0') {
+        part("printing");
         orva::qa::DriveAutopilotPrint(&frame, doc, file, report);
+    }
     // The graph's picture, for a look at it: ORVA_AUTOPILOT_PICTURE names the PNG file.
     if (const char* file = std::getenv("ORVA_AUTOPILOT_PICTURE"); file != nullptr && *file != '\0') {
         if (!wxImage::FindHandler(wxBITMAP_TYPE_PNG)) wxImage::AddHandler(new wxPNGHandler);
@@ -134,7 +150,9 @@ void DriveAutopilot(CMainFrame& frame, orva::document::COrvaDoc& doc, std::vecto
             faults.push_back(std::string("the graph's picture could not be written to ") + file);
     }
     // Last: the Prefs tab it shows takes the Autopilot page from under the chart.
+    part("the candle patterns' range settings");
     DriveCandleRangeSettings(frame, doc, report);
+    part("the end");
     for (const std::string& step : report.steps) std::printf("autopilot drive ok: %s\n", step.c_str());
     for (const std::string& failure : report.failures) faults.push_back("autopilot drive: " + failure);
     if (report.Passed()) std::printf("autopilot drive passed\n");

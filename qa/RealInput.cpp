@@ -24,6 +24,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 
 namespace orva::qa {
 
@@ -798,20 +799,45 @@ bool RightClickChoose(wxWindow& window, wxPoint at, wxWindow& owner, std::vector
 }
 
 WhenShown::WhenShown(std::function<bool(wxWindow&)> match, std::function<void(wxWindow&)> act)
-    : match_(std::move(match)), act_(std::move(act)) {
+    : match_(std::move(match)), act_(std::move(act)), armed_(std::chrono::steady_clock::now()) {
     Start(30);
 }
 
 void WhenShown::Notify() {
+    const auto now = std::chrono::steady_clock::now();
     for (wxWindow* window : wxTopLevelWindows) {
         auto* top = dynamic_cast<wxTopLevelWindow*>(window);
-        if (top == nullptr || !top->IsShown() || !top->IsActive() || !match_(*top)) continue;
+        if (top == nullptr || !top->IsShown() || !match_(*top)) continue;
+        if (!top->IsActive()) {
+            seenInactive_ = true;
+            continue;
+        }
+        // The window manager may still move or size a window it has just
+        // activated: a click aimed at a control before it holds still lands
+        // beside it, and the dialog then waits for ever. The action comes once
+        // the window has kept its place a while (as WaitUntilPlaced).
+        const wxRect rect = top->GetScreenRect();
+        if (top != candidate_ || rect != candidateRect_) {
+            candidate_ = top;
+            candidateRect_ = rect;
+            stillSince_ = now;
+            return;
+        }
+        if (now - stillSince_ < std::chrono::milliseconds(300)) return;
         Stop();
         acted_ = true;
         act_(*top);
         return;
     }
-    if (++ticks_ > 400) Stop();  // twelve seconds without the window
+    candidate_ = nullptr;
+    // A loaded machine can take many seconds from the input to the window;
+    // a window that came after the watch had ended would wait for an answer
+    // for ever, so the watch lasts long and says when it ends unanswered.
+    if (now - armed_ > std::chrono::seconds(90)) {
+        Stop();
+        std::fprintf(stderr, "input: the awaited window %s within 90 seconds\n",
+                     seenInactive_ ? "was shown but never active" : "was not shown");
+    }
 }
 
 InputSteps::InputSteps(std::vector<std::function<void()>> steps, int gapMilliseconds) : steps_(std::move(steps)) {

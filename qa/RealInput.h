@@ -8,6 +8,7 @@
 #include <wx/image.h>
 #include <wx/timer.h>
 
+#include <chrono>
 #include <functional>
 #include <map>
 #include <string>
@@ -204,9 +205,9 @@ private:
 bool RightClickChoose(wxWindow& window, wxPoint at, wxWindow& owner, std::vector<std::string> path,
                       std::string& problem);
 
-/// Acts on the next top-level window that `match` accepts, once it is shown
-/// and active (a modal dialog opened by the input that follows); arm it
-/// before that input. The action runs inside the dialog's modal loop.
+/// Acts on the next top-level window that `match` accepts, once it is shown,
+/// active and placed (a modal dialog opened by the input that follows); arm
+/// it before that input. The action runs inside the dialog's modal loop.
 class WhenShown : public wxTimer {
 public:
     WhenShown(std::function<bool(wxWindow&)> match, std::function<void(wxWindow&)> act);
@@ -216,7 +217,11 @@ public:
 private:
     std::function<bool(wxWindow&)> match_;
     std::function<void(wxWindow&)> act_;
-    int ticks_ = 0;
+    std::chrono::steady_clock::time_point armed_;
+    wxWindow* candidate_ = nullptr;  ///< the matching window last seen active
+    wxRect candidateRect_;
+    std::chrono::steady_clock::time_point stillSince_;
+    bool seenInactive_ = false;
     bool acted_ = false;
 };
 
