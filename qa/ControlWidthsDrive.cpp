@@ -16,6 +16,7 @@
 #include "marketdata/VSymbolFutures.h"
 #include "panel/wx/ChartsPage.h"
 #include "panel/wx/ControlPanel.h"
+#include "panel/wx/CotPage.h"
 #include "panel/wx/ExtendedListCtrl.h"
 #include "panel/wx/SpreadsPage.h"
 #include "qa/ChartViewDrive.h"
@@ -70,12 +71,14 @@ public:
     /// A report list: every column as wide as its heading and its widest
     /// cell, as the list draws them (a cell's text keeps 8 pixels of the
     /// column's width, and the first column also the row image and its 5-pixel margin;
-    /// a heading 6 on each side).
+    /// a heading 6 on each side, measured in bold as the lists with bold
+    /// headings draw it).
     void List(wxListCtrl& list, const std::string& name) {
         const long rows = std::min<long>(list.GetItemCount(), 2000);
         wxImageList* images = list.GetImageList(wxIMAGE_LIST_SMALL);
         int imageWidth = 0, imageHeight = 0;
         if (images && images->GetImageCount() > 0) images->GetSize(0, imageWidth, imageHeight);
+        const wxFont bold = list.GetFont().Bold();
         bool all = rows > 0 && list.GetColumnCount() > 0;
         std::string detail = rows > 0 ? std::string() : "the list has no rows";
         for (int c = 0; c < list.GetColumnCount(); ++c) {
@@ -83,7 +86,9 @@ public:
             wxListItem heading;
             heading.SetMask(wxLIST_MASK_TEXT);
             list.GetColumn(c, heading);
-            const int headingNeed = list.GetTextExtent(heading.GetText()).x + 12;
+            int headingWidth = 0, headingHeight = 0;
+            list.GetTextExtent(heading.GetText(), &headingWidth, &headingHeight, nullptr, nullptr, &bold);
+            const int headingNeed = headingWidth + 12;
             if (headingNeed > width) {
                 all = false;
                 detail += " heading \"" + TextOf(heading.GetText()) + "\" is " + std::to_string(width) + " px wide, needs " +
@@ -174,6 +179,16 @@ void ChartsTab(panel::ControlPanel& panel, DriveReport& report, WidthChecks& che
     checks.List(*page->List(), "the Charts list");
 }
 
+/// The COT tab: its report dates and figures whole.
+void CotTab(panel::ControlPanel& panel, DriveReport& report, WidthChecks& checks) {
+    panel::CotPage* page = panel.Cot();
+    if (!report.Check(page && ClickPanelTab(panel, panel::PageKind::Cot), "a click on the COT tab shows it",
+                      "the tab did not come forward"))
+        return;
+    WaitUntil([&] { return page->List()->GetItemCount() > 0; }, 3000);
+    checks.List(*page->List(), "the COT list");
+}
+
 }  // namespace
 
 void DriveControlWidths(app::CMainFrame& frame, document::COrvaDoc& doc, std::vector<std::string>& faults) {
@@ -188,6 +203,7 @@ void DriveControlWidths(app::CMainFrame& frame, document::COrvaDoc& doc, std::ve
                 panel->GetSize().x);
     SpreadsTab(*panel, doc, report, checks);
     ChartsTab(*panel, report, checks);
+    CotTab(*panel, report, checks);
     for (const std::string& step : report.steps) std::printf("control widths ok: %s\n", step.c_str());
     for (const std::string& failure : report.failures) faults.push_back("control widths: " + failure);
     if (report.Passed()) std::printf("control widths passed\n");

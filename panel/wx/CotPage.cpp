@@ -6,6 +6,7 @@
 #include "document/ActiveDocument.h"
 #include "panel/RowsText.h"
 #include "panel/wx/ListKeys.h"
+#include "platform/wx/ControlWidth.h"
 
 namespace orva::panel {
 
@@ -68,6 +69,8 @@ void CotPage::OnPanelAction(TabAction action, int, void*) {
 void CotPage::ShowRows() {
     const long count = static_cast<long>(pane_.Rows().size());
     if (list_->GetItemCount() != count) list_->SetItemCount(count);
+    // The dates and figures of the chart's reports are shown whole, and the bold headings.
+    platform::WidenColumnsToCells(*list_);
     list_->Refresh();
 }
 

@@ -32,11 +32,15 @@ void WidenColumnsToCells(wxListCtrl& list, long rows) {
     if (wxImageList* images = list.GetImageList(wxIMAGE_LIST_SMALL); images && images->GetImageCount() > 0)
         images->GetSize(0, imageWidth, imageHeight);
     const long count = std::min<long>(list.GetItemCount(), rows);
+    const wxFont bold = list.GetFont().Bold();
     for (int c = 0; c < list.GetColumnCount(); ++c) {
         wxListItem heading;
         heading.SetMask(wxLIST_MASK_TEXT);
         list.GetColumn(c, heading);
-        int need = list.GetTextExtent(heading.GetText()).x + headingMargin + (list.GetSortIndicator() == c ? arrow : 0);
+        // Measured in bold, as the lists with bold headings draw them.
+        int headingWidth = 0, headingHeight = 0;
+        list.GetTextExtent(heading.GetText(), &headingWidth, &headingHeight, nullptr, nullptr, &bold);
+        int need = headingWidth + headingMargin + (list.GetSortIndicator() == c ? arrow : 0);
         int widestCell = 0;
         for (long r = 0; r < count; ++r) widestCell = std::max(widestCell, list.GetTextExtent(list.GetItemText(r, c)).x);
         if (count > 0) {
