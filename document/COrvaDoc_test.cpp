@@ -23,6 +23,7 @@
 #include "testsupport/TempDir.h"
 #include "trading/FuturesOptionOrder.h"
 #include "trading/FuturesOrder.h"
+#include "trading/FuturesPhysicalOrder.h"
 #include "trading/OrvaAccount.h"
 #include "trading/TradingTestSymbols.h"
 
@@ -347,6 +348,44 @@ TEST_F(DocTest, AnOptionWithoutMarketDataIsKeptAndNamed) {
     EXPECT_NE(prompter_.Asked()[0].text.find(L"Buy 1 symbol 1134 2027H 390 Call, placed 11/3/2026"), std::wstring::npos)
         << orva::platform::WideToUtf8(prompter_.Asked()[0].text);
     EXPECT_EQ(doc_.WriteBookText(), book) << "the order is saved as it was read";
+}
+
+// A book whose futures and physical orders trade a contract month the data
+// folder does not hold keeps them: the box names each order the account
+// cannot value, and the book saved still holds them as they were read.
+TEST_F(DocTest, FuturesAndPhysicalOrdersOfAMonthWithoutDataAreKeptNamedAndSaved) {
+    orva::trading::test::TradingSymbols::Ensure();
+    const orva::marketdata::ContractKey missing(orva::trading::test::kCornId, "2015H");
+    orva::trading::FuturesOrder bought;
+    bought.contract = missing;
+    bought.buy = true;
+    bought.quantity = 2;
+    bought.orderDate = orva::marketdata::VDate::FromYmd(2014, 1, 7);
+    bought.filledDate = bought.userDate = orva::marketdata::VDate::FromYmd(2014, 1, 8);
+    bought.filledPrice = 402.25;
+    bought.history.Add(bought.orderDate, 2, 0.0f);
+    orva::trading::FuturesPhysicalOrder sale;
+    sale.contract = missing;
+    sale.quantity = 3000;
+    sale.orderDate = sale.filledDate = sale.userDate = orva::marketdata::VDate::FromYmd(2014, 1, 9);
+    sale.filledPrice = sale.orderPrice = 4.5;
+    sale.history.Add(sale.orderDate, 3000, 4.5f);
+    const std::string account = "<ACCOUNT>\r\n<INITIAL_BALANCE>50000.000000</INITIAL_BALANCE>\r\n<ORDERS-OPTIONS>\r\n" +
+                                bought.Serialize(22, "<GET>") + "</ORDERS-OPTIONS>\r\n<ORDERS-PHYSICAL>\r\n" +
+                                sale.Serialize(22, "<GET>") + "</ORDERS-PHYSICAL>\r\n</ACCOUNT>\r\n";
+    const std::string book = BookHeader() + kMarker + FakeBookChart::Block(orva::trading::test::kCornId, "2014H", 1) +
+                             account + kBookEnd;
+    orva::platform::ScopedLogCapture log;
+    ASSERT_TRUE(doc_.ReadBookText(book));
+    EXPECT_EQ(doc_.GetAccount().Orders().Size(), 1u) << log.Text();
+    EXPECT_EQ(doc_.GetAccount().PhysicalOrders().size(), 1u) << log.Text();
+    ASSERT_EQ(prompter_.Count(), 1u) << log.Text();
+    EXPECT_EQ(prompter_.Asked()[0].caption, L"Orders Without Market Data");
+    const std::string text = orva::platform::WideToUtf8(prompter_.Asked()[0].text);
+    for (const char* order : {"Buy 2 ZCQ test 2015H Futures Market, placed 1/7/2014",
+                              "Sell 3000 ZCQ test 2015H Physical, placed 1/9/2014"})
+        EXPECT_NE(text.find(order), std::string::npos) << "not named: " << order << "\nin: " << text;
+    EXPECT_EQ(doc_.WriteBookText(), book) << "the orders are saved as they were read";
 }
 
 // An editor or a checkout may turn a book's CRLF line ends into LF: it reads as the book it was.

@@ -62,6 +62,10 @@ void OrvaAccount::ProcessOrders() {
 }
 
 void OrvaAccount::ProcessPhysicalOrder(FuturesPhysicalOrder& order) {
+    // An order whose month the data folder lacks, and so has no chart to
+    // fill it from, stays as it was read.
+    if (order.WithoutMarketData() && (host_ == nullptr || !host_->ChartCloseOnDate(order.contract, order.orderDate)))
+        return;
     if (order.orderDate > asOfDate) order.filledDate = asOfDate;
     if (order.filledDate > asOfDate) order.filledDate = asOfDate;
     if (order.orderDate > asOfDate || host_ == nullptr) return;
@@ -99,6 +103,13 @@ void OrvaAccount::ProcessFuturesOrder(FuturesOrder& order) {
     const bool wasFilled = order.IsFilled();
     const bool spreadLeg = order.TestAssociation(AssocSpreadLeg);
     FuturesOrder* leg = spreadLeg ? order.LinkedOrder() : nullptr;
+    // An order whose month the data folder lacked is bound when the data
+    // came since; otherwise it stays as it was read: it cannot be replayed,
+    // and its fill or its pending state is kept for the book.
+    if (order.WithoutMarketData()) {
+        BindOrderContract(order, order.contract);
+        if (order.WithoutMarketData()) return;
+    }
 
     if (!order.cancelledDate.IsUnset()) {
         order.cancelled = asOfDate >= order.cancelledDate;

@@ -147,8 +147,10 @@ void OrvaAccount::UpdatePhysicalPositions(bool /*previousBar*/) {
             pointValue = symbol.GetPointValue();
             group = symbol.GetGroup();
         } catch (const std::exception& error) {
-            platform::LogLine() << "ProcessPhysical failed to get contract for " << e.contract.BuildTextA()
-                                << " error: " << error.what();
+            // Without its month's prices the position has no value: it is
+            // left out of the account's sums rather than valued at 0.
+            LogLookupFailure(e.contract, "the physical position is left out of the account's value", error);
+            continue;
         }
         const std::int32_t sign = e.isLong ? 1 : -1;
         std::int64_t r = static_cast<std::int64_t>(e.quantity) * sign;

@@ -35,7 +35,8 @@ void OrvaAccount::BuildFillRecords() {
     std::size_t place = 0;
     auto take = [&](const FuturesOrder& order) {
         ++place;
-        if (order.TestAssociation(AssocPosition) || !order.IsFilled()) return;
+        // An order without its month's data has no price to value it at.
+        if (order.TestAssociation(AssocPosition) || !order.IsFilled() || order.WithoutMarketData()) return;
         const FuturesOrder* leg = order.TestAssociation(AssocSpreadLeg) ? order.LinkedOrder() : nullptr;
         double price = order.filledPrice;
         double legPrice = leg ? leg->filledPrice : 0.0;

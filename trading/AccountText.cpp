@@ -226,6 +226,8 @@ std::set<ContractKey> OrvaAccount::ContractsOfOrders() const {
         if (k != ContractKey()) keys.insert(k);
     };
     for (const auto& top : orders_.Orders()) {
+        // A futures order whose month the data folder lacks has nothing to chart.
+        if (top->Kind() == OrderKind::Futures && static_cast<const FuturesOrder&>(*top).WithoutMarketData()) continue;
         add(top->contract);
         if (top->Kind() != OrderKind::Futures) continue;
         const auto& o = static_cast<const FuturesOrder&>(*top);
@@ -238,23 +240,34 @@ std::set<ContractKey> OrvaAccount::ContractsOfOrders() const {
 }
 
 std::vector<std::wstring> OrvaAccount::OrdersWithoutData() const {
-    std::vector<std::wstring> lines;
-    for (const auto& top : orders_.Orders()) {
-        if (top->Kind() != OrderKind::Option || top->TestAssociation(AssocPosition)) continue;
-        const auto& o = static_cast<const FuturesOptionOrder&>(*top);
-        if (o.OptionSeries() || o.contract == ContractKey()) continue;
+    // One line an order: side, quantity, symbol, month, kind, placement date.
+    auto line = [](const OrderBase& o, bool buy, std::int32_t quantity, const std::string& kind) {
         const orva::marketdata::SymbolDirectory* directory = orva::marketdata::GetSymbolDirectory();
         const orva::marketdata::VSymbol* symbol =
             directory ? directory->FindSymbol(o.contract.GetSymbolId()) : nullptr;
         const std::string name = symbol ? symbol->GetName() : "symbol " + std::to_string(o.contract.GetSymbolId());
-        char strike[32];
-        std::snprintf(strike, sizeof strike, "%g", o.GetStrike());
-        lines.push_back(platform::Utf8ToWide(std::string(o.IsBuy() ? "Buy " : "Sell ") +
-                                             std::to_string(o.GetQuantity()) + " " + name + " " +
-                                             o.contract.GetContractCode() + " " + strike +
-                                             (o.IsCall() ? " Call" : " Put") + ", placed " +
-                                             settings::FormatTagDate(o.orderDate)));
+        return platform::Utf8ToWide(std::string(buy ? "Buy " : "Sell ") + std::to_string(quantity) + " " + name +
+                                    " " + o.contract.GetContractCode() + " " + kind + ", placed " +
+                                    settings::FormatTagDate(o.orderDate));
+    };
+    std::vector<std::wstring> lines;
+    for (const auto& top : orders_.Orders()) {
+        if (top->TestAssociation(AssocPosition)) continue;
+        if (top->Kind() == OrderKind::Futures) {
+            const auto& o = static_cast<const FuturesOrder&>(*top);
+            if (!o.WithoutMarketData()) continue;
+            const std::string type = FuturesOrderTypeName(o.orderType);
+            lines.push_back(line(o, o.buy, o.quantity, type.empty() ? "Futures" : "Futures " + type));
+        } else if (top->Kind() == OrderKind::Option) {
+            const auto& o = static_cast<const FuturesOptionOrder&>(*top);
+            if (o.OptionSeries() || o.contract == ContractKey()) continue;
+            char strike[32];
+            std::snprintf(strike, sizeof strike, "%g", o.GetStrike());
+            lines.push_back(line(o, o.IsBuy(), o.GetQuantity(), std::string(strike) + (o.IsCall() ? " Call" : " Put")));
+        }
     }
+    for (const auto& p : physicalOrders_)
+        if (!p->TestAssociation(AssocPosition) && p->WithoutMarketData()) lines.push_back(line(*p, p->buy, p->quantity, "Physical"));
     return lines;
 }
 

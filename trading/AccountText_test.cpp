@@ -227,8 +227,8 @@ TEST_F(AccountTextTest, HedgeRecordsTable) {
         {"acres 0 become quantity over yield", hedge(corn, "a", 5000, 175, 0), {{L"a", 28}}},
         {"stored acres are kept", hedge(corn, "a", 5000, 175, 40), {{L"a", 40}}},
         {"a yield of 0 leaves acres 0", hedge(corn, "a", 5000, 0, 0), {{L"a", 0}}},
-        {"a record whose contract left the database is skipped, the rest read",
-         hedge("99999 2014N", "gone", 1, 1, 1) + hedge(corn, "b", 100, 10, 0), {{L"b", 10}}},
+        {"a record that names no contract is skipped, the rest read",
+         hedge("x", "gone", 1, 1, 1) + hedge(corn, "b", 100, 10, 0), {{L"b", 10}}},
         {"one contract, two descriptions", hedge(corn, "a", 10, 1, 0) + hedge(corn, "b", 20, 1, 0),
          {{L"a", 10}, {L"b", 20}}},
     };
@@ -428,6 +428,97 @@ TEST_F(AccountTextTest, AnOptionWithoutItsChainIsKeptNamedAndWrittenBack) {
     EXPECT_TRUE(std::isfinite(back.accountEquity.Cents()));
     EXPECT_NE(back.Serialize(22, "<GET>").find("<CHART_ID_YEARMON>930102 2014N</CHART_ID_YEARMON>"), std::string::npos)
         << "a recompute keeps the option";
+}
+
+// Futures and physical orders and a hedge record whose contract month the
+// data folder lacks (the test corn has no 2015H) stay in the account: they
+// read without damage, the orders are named as orders the account cannot
+// value, they count nowhere in its money, and a recompute on any date leaves
+// them as read, so that they are written back byte for byte.
+TEST_F(AccountTextTest, OrdersOfAMonthWithoutDataAreKeptNamedLeftOutOfTheMoneyAndWrittenBack) {
+    const ContractKey missing(kCornId, "2015H");
+    OrvaAccount plain;
+    Fill(plain);
+    OrvaAccount a;
+    Fill(a);
+    auto bought = std::make_unique<FuturesOrder>();
+    bought->contract = missing;
+    bought->buy = true;
+    bought->quantity = 2;
+    bought->orderType = kMarket;
+    bought->SetAllDates(Day(2));
+    bought->filledDate = Day(3);
+    bought->filledPrice = 401.5;
+    bought->history.Add(bought->orderDate, 2, 0.0f);
+    a.AddOrder(std::move(bought));
+    auto stop = std::make_unique<FuturesOrder>();
+    stop->contract = missing;
+    stop->quantity = 2;
+    stop->orderType = kStop;
+    stop->orderPrice = 390.25;
+    stop->gtc = true;
+    stop->SetAllDates(Day(4));
+    stop->history.Add(stop->orderDate, 2, 390.25f);
+    a.AddOrder(std::move(stop));
+    auto sale = std::make_unique<FuturesPhysicalOrder>();
+    sale->contract = missing;
+    sale->SetAllDates(Day(2));
+    sale->SetPrice(4.5);
+    sale->filledPrice = 4.5;
+    sale->quantity = 3000;
+    sale->userDescription = L"South field";
+    sale->history.Add(sale->orderDate, 3000, 4.5f);
+    a.AddPhysicalOrder(std::move(sale));
+    HedgeInfo& south = a.GetOrCreateHedgeInfo(missing, L"South field");
+    south.quantity = 10000;
+    south.breakeven = Money::FromDollars(3.9);
+    const std::string block = a.Serialize(22, "<GET>");
+    // The order and hedge blocks of the month, in the order written.
+    auto blocksOfMonth = [](const std::string& text) {
+        std::vector<std::string> found;
+        for (const char* tag : {"<ORDER>", "<H_INFO>"}) {
+            const std::string close = std::string("</") + (tag + 1);
+            for (std::size_t at = text.find(tag); at != std::string::npos; at = text.find(tag, at + 1)) {
+                const std::string one = text.substr(at, text.find(close, at) + close.size() - at);
+                if (one.find("930101 2015H") != std::string::npos) found.push_back(one);
+            }
+        }
+        return found;
+    };
+    const std::vector<std::string> written = blocksOfMonth(block);
+    ASSERT_EQ(written.size(), 4u) << block;
+
+    OrvaAccount back;
+    back.Serialize(22, Inner(block));
+    EXPECT_TRUE(back.ReadDamage().empty());
+    EXPECT_EQ(back.Orders().Size(), a.Orders().Size()) << "a futures order was dropped";
+    EXPECT_EQ(back.PhysicalOrders().size(), a.PhysicalOrders().size()) << "the physical order was dropped";
+    EXPECT_NE(back.FindHedgeInfo(missing, L"South field"), nullptr) << "the hedge record was dropped";
+    const std::string placed2 = " 2015H Futures Market, placed " + settings::FormatTagDate(Day(2));
+    const std::string placed4 = " 2015H Futures Stop, placed " + settings::FormatTagDate(Day(4));
+    const std::string physical = " 2015H Physical, placed " + settings::FormatTagDate(Day(2));
+    const std::vector<std::wstring> named = back.OrdersWithoutData();
+    std::string all;
+    for (const std::wstring& n : named) all += platform::WideToUtf8(n) + "\n";
+    ASSERT_EQ(named.size(), 3u) << all;
+    EXPECT_NE(all.find("Buy 2 "), std::string::npos) << all;
+    for (const std::string& line : {placed2, placed4, physical}) EXPECT_NE(all.find(line), std::string::npos) << all;
+    EXPECT_NE(all.find("Sell 2 "), std::string::npos) << all;
+    EXPECT_NE(all.find("Sell 3000 "), std::string::npos) << all;
+
+    // Valued as the account without them, on a day before their fill and on one after.
+    OrvaAccount without;
+    without.Serialize(22, Inner(plain.Serialize(22, "<GET>")));
+    for (std::size_t day : {1u, 9u}) {
+        SCOPED_TRACE("account date " + settings::FormatTagDate(Day(day)));
+        EXPECT_EQ(back.ComputeAsOf(Day(day)), without.ComputeAsOf(Day(day)));
+        EXPECT_EQ(back.cashBalance.Cents(), without.cashBalance.Cents());
+        EXPECT_EQ(back.openFuturesPL.Cents(), without.openFuturesPL.Cents());
+        EXPECT_EQ(back.marginTotal.Cents(), without.marginTotal.Cents());
+        EXPECT_EQ(back.openPhysicalPL.Cents(), without.openPhysicalPL.Cents());
+        EXPECT_EQ(back.physicalCash.Cents(), without.physicalCash.Cents());
+        EXPECT_EQ(blocksOfMonth(back.Serialize(22, "<GET>")), written) << "the recompute changed what the book holds";
+    }
 }
 
 TEST_F(AccountTextTest, BinaryFormTable) {

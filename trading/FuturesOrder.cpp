@@ -159,8 +159,7 @@ bool FuturesOrder::ReadContract(int version, TagReader& r) {
                     spreadKey = key;
                 } else {
                     const ContractText ct = ResolveContractText(value);
-                    contractData_ = FindFuturesMonth(ct.symbolId, ct.code);
-                    contract = ContractKey(ct.symbolId, ct.code);
+                    BindOrderContract(*this, ContractKey(ct.symbolId, ct.code));
                 }
             }
             if (TestAssociation(AssocSpreadLeg)) {
@@ -175,11 +174,11 @@ bool FuturesOrder::ReadContract(int version, TagReader& r) {
             }
             return true;
         }
+        // An order whose contract month the data folder lacks keeps its
+        // contract without data: it stays in the book, is written back as
+        // read, and the account names it as an order it cannot value.
         ContractKey key;
-        if (ReadContractElement(version, r, key)) {
-            contractData_ = FindFuturesMonth(key.GetSymbolId(), key.GetContractCode());
-            contract = key;
-        }
+        if (ReadContractElement(version, r, key)) BindOrderContract(*this, key);
     } catch (const std::exception& e) {
         platform::LogLine() << "Book file: a futures order was left out, its contract is not in the database: "
                             << e.what();

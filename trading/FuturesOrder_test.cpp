@@ -337,7 +337,7 @@ TEST_F(FuturesOrderTest, ReadingEdgeCases) {
          }},
         {"a sell leg nested in a buy leg whose own block cannot be read",
          "<ASSOCIATION_FLAGS>770</ASSOCIATION_FLAGS><CHART_ID_YEARMON>930101 2014H</CHART_ID_YEARMON>"
-         "<OCO_ORDER><ASSOCIATION_FLAGS>1794</ASSOCIATION_FLAGS><CHART_ID_YEARMON>5 2014N</CHART_ID_YEARMON>"
+         "<OCO_ORDER><ASSOCIATION_FLAGS>1794</ASSOCIATION_FLAGS><CHART_ID_YEARMON>x</CHART_ID_YEARMON>"
          "</OCO_ORDER>",
          22,
          [](FuturesOrder& o) {
@@ -408,9 +408,6 @@ TEST_F(FuturesOrderTest, ReadingFailures) {
     };
     const Case cases[] = {
         {"empty", " \r\n\t ", 22},
-        {"unknown symbol id", "<ASSOCIATION_FLAGS>6</ASSOCIATION_FLAGS><CHART_ID_YEARMON>5 2014H</CHART_ID_YEARMON>", 22, true},
-        {"unknown contract month", "<ASSOCIATION_FLAGS>6</ASSOCIATION_FLAGS><CHART_ID_YEARMON>930101 2019Z</CHART_ID_YEARMON>",
-         22, true},
         {"no number in the contract", "<ASSOCIATION_FLAGS>6</ASSOCIATION_FLAGS><CHART_ID_YEARMON>x</CHART_ID_YEARMON>", 22},
         {"unknown symbol text", "<ASSOCIATION_FLAGS>6</ASSOCIATION_FLAGS><CHART_ID>QQQ2014H</CHART_ID>", 21, true},
         {"unknown spread leg before version 22",
@@ -429,6 +426,42 @@ TEST_F(FuturesOrderTest, ReadingFailures) {
             EXPECT_EQ(o.associationFlags & AssocSelected, AssocSelected);  // what was read before stays
         else
             EXPECT_EQ(o.associationFlags, AssocShown);
+    }
+}
+
+// An order is never dropped for data the data folder lacks: it keeps its
+// contract, without data, and writes it back, so that a saved book still
+// holds it; only an order that names no readable contract is left out.
+TEST_F(FuturesOrderTest, AnOrderWhoseMonthHasNoDataKeepsItsContract) {
+    struct Case {
+        const char* name;
+        std::string content;
+        int version;
+        ContractKey key;
+    };
+    const Case cases[] = {
+        {"a symbol the database lacks", "<CHART_ID_YEARMON>5 2014H</CHART_ID_YEARMON>", 22, ContractKey(5, "2014H")},
+        {"a month the data folder lacks", "<CHART_ID_YEARMON>930101 2019Z</CHART_ID_YEARMON>", 22,
+         ContractKey(kCornId, "2019Z")},
+        {"a month the data folder lacks, before version 22", "<CHART_ID>ZCQ2019Z</CHART_ID>", 21,
+         ContractKey(kCornId, "2019Z")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        FuturesOrder o;
+        platform::ScopedLogCapture log;
+        ASSERT_EQ(o.Serialize(c.version, c.content + "<ORDER_QUANTITY>3</ORDER_QUANTITY>"), "<SUCCESS>") << log.Text();
+        EXPECT_EQ(o.contract, c.key);
+        EXPECT_EQ(o.quantity, 3);
+        EXPECT_TRUE(o.WithoutMarketData());
+        const std::string written = o.Serialize(22, "<GET>");
+        EXPECT_NE(written.find("<CHART_ID_YEARMON>" + std::to_string(c.key.GetSymbolId()) + " " +
+                               c.key.GetContractCode() + "</CHART_ID_YEARMON>"),
+                  std::string::npos)
+            << written;
+        FuturesOrder back;
+        ASSERT_EQ(back.Serialize(22, written), "<SUCCESS>");
+        EXPECT_EQ(back.Serialize(22, "<GET>"), written) << "read back, the order writes otherwise";
     }
 }
 

@@ -60,11 +60,10 @@ std::string FuturesPhysicalOrder::Read(int version, const std::string& text) {
     // A physical order has no partner order: partner flags from a book are dropped.
     associationFlags = static_cast<std::uint16_t>(associationFlags & ~kPartnerBits);
     try {
+        // A contract month the data folder lacks leaves the order its
+        // contract without data: kept, written back as read, never valued.
         orva::marketdata::ContractKey key;
-        if (ReadContractElement(version, r, key)) {
-            contractData_ = FindFuturesMonth(key.GetSymbolId(), key.GetContractCode());
-            contract = key;
-        }
+        if (ReadContractElement(version, r, key)) BindOrderContract(*this, key);
     } catch (const std::exception& e) {
         platform::LogLine() << "Book file: a physical order was left out, its contract is not in the database: "
                             << e.what();

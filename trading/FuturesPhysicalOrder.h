@@ -30,6 +30,9 @@ public:
     void SetDeliverToFrom(std::wstring place) { deliverToFrom = std::move(place); }
 
     const orva::marketdata::FuturesDataHandle& ContractData() const { return contractData_; }
+    /// Names its contract month but has no data bound (the month is not in
+    /// the data folder): kept and written back as read, never valued.
+    bool WithoutMarketData() const { return !contractData_ && contract != orva::marketdata::ContractKey(); }
     /// Lets go of the contract month (before the market data are replaced).
     void ReleaseContractData() { contractData_.reset(); }
 

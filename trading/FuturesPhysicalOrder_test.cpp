@@ -124,6 +124,15 @@ TEST_F(PhysicalOrderTest, ReadingEdgeCases) {
         {"blanks only", " \r\n \r\n", 22, "<ERROR>", [](FuturesPhysicalOrder& o) { EXPECT_TRUE(o.history.Empty()); }},
         {"unknown symbol text", "<CHART_ID>QQQ2014N</CHART_ID>", 21, "<ERROR>",
          [](FuturesPhysicalOrder& o) { EXPECT_FALSE(o.ContractData()); }},
+        // A month the data folder lacks leaves the order its contract, without data.
+        {"a month the data folder lacks: kept with its key", "<CHART_ID_YEARMON>930101 2019Z</CHART_ID_YEARMON>", 22,
+         "<SUCCESS>",
+         [](FuturesPhysicalOrder& o) {
+             EXPECT_EQ(o.contract, ContractKey(kCornId, "2019Z"));
+             EXPECT_TRUE(o.WithoutMarketData());
+             EXPECT_NE(o.Serialize(22, "<GET>").find("<CHART_ID_YEARMON>930101 2019Z</CHART_ID_YEARMON>"),
+                       std::string::npos);
+         }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -210,8 +219,9 @@ TEST_F(PhysicalOrderTest, HedgeReadingEdgeCases) {
              EXPECT_TRUE(h.isLong);
          }},
         {"version 21 unknown symbol", "<CHART_ID>QQQ2014N</CHART_ID>", 21, "<ERROR>", [](HedgeInfo&) {}},
-        {"version 22 unknown month", "<CHART_ID_YEARMON>930101 2019Z</CHART_ID_YEARMON>", 22, "<ERROR>",
-         [](HedgeInfo&) {}},
+        {"version 22 month the data folder lacks: kept with its key",
+         "<CHART_ID_YEARMON>930101 2019Z</CHART_ID_YEARMON>", 22, "<SUCCESS>",
+         [](HedgeInfo& h) { EXPECT_EQ(h.contract, ContractKey(kCornId, "2019Z")); }},
         {"empty", "  ", 22, "<ERROR>", [](HedgeInfo&) {}},
     };
     for (const Case& c : cases) {
@@ -224,17 +234,20 @@ TEST_F(PhysicalOrderTest, HedgeReadingEdgeCases) {
     }
 }
 
-TEST_F(PhysicalOrderTest, HedgeWithoutItsMonthIsWrittenWithoutTheMonthElement) {
+// A hedge record of a month the data folder lacks is written with the month
+// it holds, so that it reads back with it.
+TEST_F(PhysicalOrderTest, HedgeWithoutItsMonthIsWrittenWithItAndReadsBack) {
     HedgeInfo h(ContractKey(kCornId, "2019Z"), Money::FromCents(100), Money::FromCents(-5), 40);
     EXPECT_EQ(h.quantity, 40);
     EXPECT_EQ(h.openQuantity, 40);
     EXPECT_EQ(h.yieldPerAcre, 40);
     EXPECT_TRUE(h.IsOldCrop());
     const std::string text = h.SerializeText(22, "<GET>");
-    EXPECT_EQ(text.find("<CHART_ID_YEARMON>"), std::string::npos);
+    EXPECT_NE(text.find("<CHART_ID_YEARMON>930101 2019Z</CHART_ID_YEARMON>"), std::string::npos) << text;
     HedgeInfo back;
     EXPECT_EQ(back.SerializeText(22, PhysicalContent(text, "<H_INFO>")), "<SUCCESS>");
-    EXPECT_EQ(back.contract, ContractKey());
+    EXPECT_EQ(back.contract, ContractKey(kCornId, "2019Z"));
+    EXPECT_EQ(back.SerializeText(22, "<GET>"), text);
     h.acres = 10;
     EXPECT_FALSE(h.IsOldCrop());
     h.yieldPerAcre = 0;
@@ -255,7 +268,7 @@ TEST_F(PhysicalOrderTest, OrderListsUseTheKindTable) {
     }
     const std::string physical = Physical(2, kHistory);
     const std::string list = "<NOTE>x</NOTE><ORDER>" + PhysicalContent(physical, "<ORDER>") +
-                             "</ORDER><ORDER><CHART_ID_YEARMON>5 1</CHART_ID_YEARMON></ORDER><STRAY>";
+                             "</ORDER><ORDER><CHART_ID_YEARMON>x</CHART_ID_YEARMON></ORDER><STRAY>";
     auto orders = ReadOrderList("<ORDERS-PHYSICAL>", list, 22);
     ASSERT_EQ(orders.size(), 1u);
     EXPECT_EQ(orders[0]->Kind(), OrderKind::Physical);

@@ -30,8 +30,10 @@ std::string HedgeInfo::Write() const {
         out += Line("<CHART_ID_YEARMON>", std::to_string(FuturesSymbolOf(contract.GetSymbolId()).GetId()) + " " +
                                               month->GetName());
     } catch (const std::exception& e) {
-        LogLookupFailure(contract, "the hedge record is written without its contract month", e);
-        // a contract no longer in the database is written without it
+        LogLookupFailure(contract, "the hedge record is written with its key's contract month", e);
+        // A month the data folder lacks is written as the record holds it, so that it reads back.
+        if (contract != orva::marketdata::ContractKey())
+            out += Line("<CHART_ID_YEARMON>", std::to_string(contract.GetSymbolId()) + " " + contract.GetContractCode());
     }
     out += Line("<IS_LONG>", isLong ? "1" : "0");
     out += Line("<QUANTITY>", std::to_string(quantity));
@@ -51,12 +53,10 @@ std::string HedgeInfo::Read(int version, const std::string& text) {
     std::string value;
     if (r.Find("<DESCRIPTION>", value)) description = ReadTextValue(value);
     try {
-        // The contract month is looked up only as a test.
+        // A record of a month the data folder lacks keeps its contract: it
+        // stays with the book and is written back, but is not valued.
         orva::marketdata::ContractKey key;
-        if (ReadContractElement(version, r, key)) {
-            FindFuturesMonth(key.GetSymbolId(), key.GetContractCode());
-            contract = key;
-        }
+        if (ReadContractElement(version, r, key)) contract = key;
     } catch (const std::exception& e) {
         platform::LogLine() << "Book file: a hedge record was left out, its contract is not in the database: "
                             << e.what();

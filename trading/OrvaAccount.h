@@ -253,10 +253,13 @@ public:
     /// sound text. Damaged values are never believed: an order, transaction
     /// or hedge record holding one is left out, a damaged balance reads as 0.
     const std::vector<std::wstring>& ReadDamage() const { return readDamage_; }
-    /// The option orders whose market data the data folder lacks (their
-    /// chain was never downloaded), one line each ("Buy 1 Corn 2027H 390 Call,
-    /// placed 11/3/2026"): they stay in the account and the book, and are
-    /// written back as read, but the account cannot value them.
+    /// The orders whose market data the data folder lacks (an option whose
+    /// chain was never downloaded, a futures or physical order whose contract
+    /// month is not there), one line each ("Buy 1 Corn 2027H 390 Call, placed
+    /// 11/3/2026", "Sell 2 Corn 2031H Futures Stop, placed 11/3/2026", "Buy
+    /// 5000 Corn 2031H Physical, placed 11/3/2026"): they stay in the account
+    /// and the book, and are written back as read, but the account cannot
+    /// value them and leaves them out of its sums.
     std::vector<std::wstring> OrdersWithoutData() const;
     /// Reads the account of an old binary book from `bytes` at `pos` (moved
     /// past what was read): the initial balance, the transactions and the
@@ -281,7 +284,8 @@ public:
     /// account date becomes the book's date. Called when a book has been saved.
     void KeepWrittenBook();
     /// Every contract the orders name (spread legs and their spread, option
-    /// contracts included): the charts a book needs for its account.
+    /// contracts included): the charts a book needs for its account. A futures
+    /// order whose month the data folder lacks needs none.
     std::set<orva::marketdata::ContractKey> ContractsOfOrders() const;
     /// Lets go of every order's market data and drops the fill records and
     /// option positions, before the market data are replaced.
