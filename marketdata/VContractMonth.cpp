@@ -16,10 +16,12 @@ char VContractMonth::GetMonthCode() const {
 }
 
 std::string VContractMonth::GetSymbolCode() const {
-    std::string text = symbol_ != nullptr ? symbol_->GetCode() : std::string();
-    text += name_;
-    if (!text.empty() && (text.front() == '@' || text.front() == '+')) text.erase(0, 1);
-    return text;
+    return SymbolCodeOf((symbol_ != nullptr ? symbol_->GetCode() : std::string()) + name_);
+}
+
+std::string VContractMonth::SymbolCodeOf(std::string joined) {
+    if (!joined.empty() && (joined.front() == '@' || joined.front() == '+')) joined.erase(0, 1);
+    return joined;
 }
 
 std::string VContractMonth::MakeName(int year, int month) {

@@ -31,6 +31,9 @@ public:
     char GetMonthCode() const;
     /// The symbol's code followed by the name, without a leading "@" or "+".
     std::string GetSymbolCode() const;
+    /// A symbol code joined with a month name ("@C2026H") in the form
+    /// GetSymbolCode gives: without the code's leading "@" or "+".
+    static std::string SymbolCodeOf(std::string joined);
 
     /// The contract code of a year and month: the year in decimal and the month letter.
     static std::string MakeName(int year, int month);

@@ -1,5 +1,6 @@
 #include "trading/OrderLookText.h"
 
+#include "marketdata/VContractMonth.h"
 #include "marketdata/VSymbol.h"
 #include "settings/TaggedText.h"
 
@@ -99,10 +100,11 @@ std::string WriteChartId(const orva::marketdata::VContractMonth* month, const or
         return Line("<CHART_ID>", month->GetSymbolCode()) +
                Line("<CHART_ID_YEARMON>", std::to_string(month->GetSymbol()->GetId()) + " " + month->GetName());
     }
-    std::string out = Line("<CHART_ID>", key.BuildTextA());
-    if (!key.IsSpread() && key != orva::marketdata::ContractKey())
-        out += Line("<CHART_ID_YEARMON>", std::to_string(key.GetSymbolId()) + " " + key.GetContractCode());
-    return out;
+    // Without its data the order writes its key in the form a bound month
+    // gives, so that it is written back as it was read.
+    if (key.IsSpread() || key == orva::marketdata::ContractKey()) return Line("<CHART_ID>", key.BuildTextA());
+    return Line("<CHART_ID>", orva::marketdata::VContractMonth::SymbolCodeOf(key.BuildTextA())) +
+           Line("<CHART_ID_YEARMON>", std::to_string(key.GetSymbolId()) + " " + key.GetContractCode());
 }
 
 }  // namespace orva::trading
