@@ -202,4 +202,32 @@ void BM_DrawSurface_TwoMegabytesInATextBox(benchmark::State& state) {
 }
 BENCHMARK(BM_DrawSurface_TwoMegabytesInATextBox)->Args({0, 0})->ArgNames({"", "image"})->Unit(benchmark::kMillisecond);
 
+// The same box holding 2 MB that the text tool paints in other shapes: one
+// line without a place to break it (a pasted hash or a file of one record),
+// set from the left, centred or from the right; and 100,000 lines of 20
+// characters. One long line should cost no more than the same bytes in lines.
+void BM_DrawSurface_TwoMegabytesOnOneLine(benchmark::State& state) {
+    std::string text;
+    while (text.size() < (std::size_t{2} << 20)) text += "harvest-basis-spread";
+    const unsigned align = state.range(0) == 1 ? TextFormat::kCenter : state.range(0) == 2 ? TextFormat::kRight : TextFormat::kLeft;
+    RunOnBitmap(state, true, [&](WxSurface& s) {
+        Rect box{100, 100, 228, 164};
+        s.DrawText(box, text, TextFormat::kWordBreak | align);
+    });
+}
+BENCHMARK(BM_DrawSurface_TwoMegabytesOnOneLine)
+    ->ArgsProduct({{0, 1, 2}, {0}})
+    ->ArgNames({"align", "image"})
+    ->Unit(benchmark::kMillisecond);
+
+void BM_DrawSurface_TwoMegabytesInLines(benchmark::State& state) {
+    std::string text;
+    while (text.size() < (std::size_t{2} << 20)) text += "harvest basis sprd\r\n";
+    RunOnBitmap(state, true, [&](WxSurface& s) {
+        Rect box{100, 100, 228, 164};
+        s.DrawText(box, text, TextFormat::kWordBreak);
+    });
+}
+BENCHMARK(BM_DrawSurface_TwoMegabytesInLines)->Args({0, 0})->ArgNames({"", "image"})->Unit(benchmark::kMillisecond);
+
 }  // namespace

@@ -4,6 +4,7 @@
 #include <limits>
 #include <cmath>
 #include <cstdlib>
+#include <optional>
 
 namespace orva::platform {
 
@@ -191,6 +192,56 @@ std::vector<std::string_view> SplitLines(std::string_view text) {
     return lines;
 }
 
+bool IsContinuationByte(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; }
+
+// Whether a text holds more than `most` characters (code points), read no
+// further than needed to tell.
+bool MoreCharactersThan(std::string_view utf8, std::size_t most) {
+    if (utf8.size() <= most) return false;
+    std::size_t count = 0;
+    for (char c : utf8) {
+        if (!IsContinuationByte(c) && ++count > most) return true;
+    }
+    return false;
+}
+
+// The byte `count` characters after the one that begins at `from` (the
+// text's size when it has fewer); backward, the byte where the character
+// `count` characters before it begins (0 when it has fewer).
+std::size_t CharactersAfter(std::string_view utf8, std::size_t from, std::size_t count) {
+    std::size_t at = from;
+    for (; at < utf8.size() && count > 0; --count) {
+        ++at;
+        while (at < utf8.size() && IsContinuationByte(utf8[at])) ++at;
+    }
+    return at;
+}
+
+std::size_t CharactersBefore(std::string_view utf8, std::size_t from, std::size_t count) {
+    std::size_t at = from;
+    for (; at > 0 && count > 0; --count) {
+        --at;
+        while (at > 0 && IsContinuationByte(utf8[at])) --at;
+    }
+    return at;
+}
+
+// Of a line too long to show whole, the characters its box can show: the
+// start of a line set from the left and the end of one set from the right,
+// each falling where it falls in the whole line; of a centred line, the
+// characters around its middle byte. Found without reading the whole line.
+std::string_view ShownPart(std::string_view line, std::size_t most, unsigned format) {
+    using namespace TextFormat;
+    if (format & kRight) return line.substr(CharactersBefore(line, line.size(), most));
+    if (format & kCenter) {
+        std::size_t middle = line.size() / 2;
+        while (middle > 0 && IsContinuationByte(line[middle])) --middle;
+        const std::size_t from = CharactersBefore(line, middle, most / 2);
+        return line.substr(from, CharactersAfter(line, middle, most - most / 2) - from);
+    }
+    return line.substr(0, CharactersAfter(line, 0, most));
+}
+
 }  // namespace
 
 int DrawSurface::DrawText(Rect& rect, std::string_view utf8, unsigned format) {
@@ -206,6 +257,30 @@ int DrawSurface::DrawText(Rect& rect, std::string_view utf8, unsigned format) {
     const std::size_t mostLines =
         clipped ? static_cast<std::size_t>(std::max(rect.Normalized().Height(), 0) / lineHeight) + 1
                 : std::numeric_limits<std::size_t>::max();
+    // Drawn clipped, a line can show no more characters than the box is wide
+    // in its narrowest glyphs (a turned font: than the box's width and height
+    // together). A longer line is cut to what can show before it is measured
+    // or drawn (one line of megabytes took seconds at every paint); twice as
+    // many are kept for marks without width of their own and glyphs narrower
+    // than the ones measured. Short lines are never cut.
+    const int span = std::max(rect.Normalized().Width(), 0) +
+                     (GetFont().escapement != 0 ? std::max(rect.Normalized().Height(), 0) : 0);
+    std::optional<std::size_t> mostCharacters;
+    const auto mostShown = [&]() -> std::size_t {
+        if (!mostCharacters) {
+            int narrowest = std::numeric_limits<int>::max();
+            for (const char* glyph : {" ", "i", "l", "j", "I", ".", ",", "'", "|", "!", ":"})
+                narrowest = std::min(narrowest, TextExtent(glyph).cx);
+            mostCharacters = 2 * static_cast<std::size_t>(span) / static_cast<std::size_t>(std::max(narrowest, 1)) + 8;
+        }
+        return *mostCharacters;
+    };
+    // Whether a line has more characters than the box can show; lines of
+    // at most two characters a pixel are never in doubt.
+    const auto tooLong = [&](std::string_view line) {
+        return clipped && MoreCharactersThan(line, 2 * static_cast<std::size_t>(span) + 8) &&
+               MoreCharactersThan(line, mostShown());
+    };
     if (single) {
         lines.emplace_back(utf8);
     } else {
@@ -226,7 +301,7 @@ int DrawSurface::DrawText(Rect& rect, std::string_view utf8, unsigned format) {
                 std::string_view word = paragraph.substr(pos, space - pos);
                 std::string candidate = current.empty() && !any ? std::string(word)
                                                                 : current + " " + std::string(word);
-                if (any && TextExtent(candidate).cx > rect.Width()) {
+                if (any && (tooLong(candidate) || TextExtent(candidate).cx > rect.Width())) {
                     lines.push_back(current);
                     if (lines.size() >= mostLines) break;
                     current = std::string(word);
@@ -238,6 +313,10 @@ int DrawSurface::DrawText(Rect& rect, std::string_view utf8, unsigned format) {
             }
             if (lines.size() < mostLines) lines.push_back(current);
         }
+    }
+
+    for (std::string& line : lines) {
+        if (tooLong(line)) line = std::string(ShownPart(line, mostShown(), format));
     }
 
     int widest = 0;

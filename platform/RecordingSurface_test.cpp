@@ -1,4 +1,5 @@
 #include "platform/RecordingSurface.h"
+#include "platform/Utf8.h"
 
 #include <gtest/gtest.h>
 
@@ -307,6 +308,70 @@ TEST(RecordingSurface, DrawTextLaysOutOnlyTheLinesTheBoxShows) {
     Rect unclipped{0, 0, 70, 40};
     s.DrawText(unclipped, text, kWordBreak | kNoClip);
     EXPECT_EQ(s.Texts().size(), 10000u);
+}
+
+// One line far wider than its box, drawn clipped: only the characters the
+// box can show are measured and drawn, and they fill the box; set from the
+// left or the right, each falls where it falls in the whole line (7 pixels a
+// character), and centred the part is the line's middle. Measured
+// (kCalcRect) the whole line is.
+TEST(RecordingSurface, DrawTextCutsALineWiderThanItsBoxToWhatShows) {
+    using namespace TextFormat;
+    struct CountingSurface : RecordingSurface {
+        Size TextExtent(std::string_view utf8) const override {
+            measured += Utf8ToWide(std::string(utf8)).size();
+            return RecordingSurface::TextExtent(utf8);
+        }
+        mutable std::size_t measured = 0;
+    };
+    std::string line;
+    for (int i = 0; line.size() < 300000; ++i) line += "n" + std::to_string(i) + "\xC3\xA9";
+    const std::wstring whole = Utf8ToWide(line);
+    const int wholeWidth = 7 * static_cast<int>(whole.size());
+    const struct {
+        const char* name;
+        unsigned format;
+        int wholeX;  // where the whole line would start
+    } cases[] = {
+        {"left, one line", kSingleLine, 10},
+        {"right, one line", kSingleLine | kRight, 80 - wholeWidth},
+        {"centred, one line", kSingleLine | kCenter, 10 + (70 - wholeWidth) / 2},
+        {"left, a word wider than the box", kWordBreak, 10},
+        {"right, a word wider than the box", kWordBreak | kRight, 80 - wholeWidth},
+        {"centred, a word wider than the box", kWordBreak | kCenter, 10 + (70 - wholeWidth) / 2},
+        {"left, lines without breaks", 0, 10},
+    };
+    for (const auto& c : cases) {
+        CountingSurface s;
+        Rect box{10, 0, 80, 40};
+        s.DrawText(box, c.format & kSingleLine ? line : "short\n" + line + "\nafter", c.format);
+        const auto texts = s.CallsOf(Kind::Text);
+        EXPECT_LT(s.measured, 2000u) << c.name << ": characters measured";
+        const DrawCall* shown = nullptr;
+        for (const DrawCall* call : texts) {
+            if (call->text.size() > 20) shown = call;
+        }
+        ASSERT_NE(shown, nullptr) << c.name << "\n" << s.Dump();
+        const std::wstring part = Utf8ToWide(shown->text);
+        const int x = shown->points[0].x;
+        EXPECT_LT(part.size(), 200u) << c.name << ": characters drawn";
+        EXPECT_LE(x, 10) << c.name << ": the part starts left of the box";
+        EXPECT_GE(x + 7 * static_cast<int>(part.size()), 80) << c.name << ": and ends right of it";
+        if (c.format & kCenter) {
+            const std::size_t first = whole.find(part);
+            ASSERT_NE(first, std::wstring::npos) << c.name;
+            EXPECT_NEAR(static_cast<double>(first + part.size() / 2), whole.size() / 2.0, whole.size() / 100.0)
+                << c.name << ": the middle of the part";
+            continue;
+        }
+        ASSERT_EQ((x - c.wholeX) % 7, 0) << c.name << ": at x " << x;
+        const std::size_t first = static_cast<std::size_t>((x - c.wholeX) / 7);
+        EXPECT_EQ(part, whole.substr(first, part.size())) << c.name << ": from character " << first;
+    }
+    CountingSurface s;
+    Rect calc{0, 0, 70, 40};
+    s.DrawText(calc, line, kSingleLine | kCalcRect);
+    EXPECT_EQ(calc.Width(), wholeWidth) << "measuring measures the whole line";
 }
 
 TEST(RecordingSurface, DeviceFacts) {

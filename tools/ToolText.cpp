@@ -16,10 +16,18 @@ ToolText::Editor& InstalledEditor() {
     return editor;
 }
 
-std::string Replace(std::string text, std::string_view from, std::string_view to) {
-    for (std::size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
-        text.replace(at, from.size(), to);
-    return text;
+// Built in one pass: replaced in place, each ampersand moved the rest of the
+// text, and a text of many took minutes at every paint.
+std::string Replace(std::string_view text, std::string_view from, std::string_view to) {
+    std::string out;
+    out.reserve(text.size());
+    std::size_t start = 0;
+    for (std::size_t at = text.find(from); at != std::string_view::npos; at = text.find(from, start)) {
+        out.append(text.substr(start, at - start)).append(to);
+        start = at + from.size();
+    }
+    out.append(text.substr(start));
+    return out;
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+
 #include "platform/RecordingSurface.h"
 #include "platform/Registry.h"
 #include "tools/ToolArchive.h"
@@ -52,6 +54,21 @@ TEST_F(ToolTextTest, AnAmpersandIsHeldDoubledWrittenEscapedAndDrawnOnce) {
     const std::string forgedText = forged->GetSetText("<GET>", 22);
     ASSERT_EQ(again.GetSetText(forgedText.substr(open, forgedText.rfind("</TOOL_TEXT>") - open), 22), "<SUCCESS>");
     EXPECT_EQ(again.GetContents(), "a</CONTENTS><TOOL_RECT>x");
+}
+
+// A block of a million ampersands is held doubled and drawn in a moment
+// (each ampersand moved the rest of the text, and a paint took minutes).
+TEST_F(ToolTextTest, ABlockOfAMillionAmpersandsIsDrawnAtOnce) {
+    const auto start = std::chrono::steady_clock::now();
+    auto tool = Block(std::string(1000000, '&') + "R&D");
+    RecordingSurface dc;
+    tool->Draw(dc);
+    const auto seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    EXPECT_EQ(tool->GetHeldContents().size(), 2000004u);
+    EXPECT_EQ(tool->GetContents(), std::string(1000000, '&') + "R&D");
+    ASSERT_NE(TextCall(dc), nullptr) << dc.Dump();
+    EXPECT_EQ(TextCall(dc)->text.substr(0, 3), "&&&");
+    EXPECT_LT(seconds, 30.0) << "to hold and draw the block";
 }
 
 TEST_F(ToolTextTest, TheBorderInsetsTheTextAndTheJustificationAligns) {

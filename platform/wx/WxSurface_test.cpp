@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <functional>
 #include <sstream>
+#include <string>
 
 #include <gtest/gtest.h>
 
@@ -377,6 +378,43 @@ TEST(WxSurface, TextMetricsAndPlacement) {
     EXPECT_EQ(box.right, 150);
     EXPECT_NEAR((box.top + box.bottom) / 2.0, 30.0, 1.0);
     EXPECT_EQ(right.At(149, 30), kGreen) << "an opaque background fills the text's cell";
+}
+
+// A line far wider than its box is cut to what the box shows before it is
+// laid out: the box shows the same pixels as the whole line clipped to it,
+// set from the left and from the right, and a box of ordinary words draws
+// every word of the line.
+TEST(WxSurface, ALineCutToItsBoxShowsWhatTheWholeLineShows) {
+    orva::platform::LogFont font;
+    font.height = 100;
+    font.weight = 400;
+    font.SetFaceName(L"DejaVu Sans");
+    std::string line;
+    while (line.size() < 1500) line += "Harvest,basis/spread(" + std::to_string(line.size()) + ")";
+    const struct {
+        const char* name;
+        unsigned align;
+    } cases[] = {{"left", TextFormat::kLeft}, {"right", TextFormat::kRight}};
+    for (const auto& c : cases) {
+        const Rect box{20, 10, 140, 50};
+        Canvas cut(160, 60, [&](WxSurface& s) {
+            s.SelectFont(font);
+            Rect r = box;
+            s.DrawText(r, line, TextFormat::kWordBreak | c.align);
+        });
+        Canvas whole(160, 60, [&](WxSurface& s) {
+            s.SelectFont(font);
+            s.SetClipRect(box);
+            const int x = c.align == TextFormat::kRight ? box.right - s.TextExtent(line).cx : box.left;
+            s.TextOut(x, box.top, line);
+        });
+        ASSERT_FALSE(whole.InkBox().IsEmpty()) << c.name;
+        int differing = 0;
+        for (int y = 0; y < whole.Height(); ++y) {
+            for (int x = 0; x < whole.Width(); ++x) differing += Near(cut.At(x, y), whole.At(x, y), 24) ? 0 : 1;
+        }
+        EXPECT_EQ(differing, 0) << c.name << ": pixels that differ from the whole line's";
+    }
 }
 
 TEST(WxSurface, StretchedImage) {
