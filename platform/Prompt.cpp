@@ -1,6 +1,8 @@
 #include "platform/Prompt.h"
 
+#include <algorithm>
 #include <atomic>
+#include <vector>
 
 #include "platform/Log.h"
 #include "platform/UiHost.h"
@@ -59,6 +61,55 @@ void PostMessageBox(PromptRequest request) {
         return;
     }
     ShowMessageBox(request);
+}
+
+ShownMessage FitMessage(std::wstring_view text, MessageRoom room) {
+    const std::size_t width = std::max<std::size_t>(room.lineChars, 8);
+    const std::size_t most = std::max<std::size_t>(room.lines, 4);
+    // Runs longer than a line are broken; the box wraps the rest at its
+    // spaces, in about one line for every `width` characters.
+    std::vector<std::wstring> rows(1);
+    std::size_t run = 0;
+    for (wchar_t c : text) {
+        if (c == L'\n') {
+            rows.emplace_back();
+            run = 0;
+            continue;
+        }
+        run = c == L' ' || c == L'\t' ? 0 : run + 1;
+        if (run > width) {
+            rows.emplace_back();
+            run = 1;
+        }
+        rows.back() += c;
+    }
+    const auto linesOf = [&](const std::wstring& row) { return std::max<std::size_t>(1, (row.size() + width - 1) / width); };
+    std::size_t needed = 0;
+    for (const std::wstring& row : rows) needed += linesOf(row);
+
+    ShownMessage shown;
+    // Cut, the text keeps two lines for the note below it.
+    const std::size_t fits = needed <= most ? most : most - 2;
+    std::size_t used = 0;
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        const std::size_t lines = linesOf(rows[i]);
+        if (used + lines > fits) {
+            shown.cut = true;
+            shown.text += rows[i].substr(0, (fits - used) * width);
+            break;
+        }
+        shown.text += rows[i];
+        if (i + 1 < rows.size()) shown.text += L'\n';
+        used += lines;
+    }
+    if (!shown.cut) return shown;
+    while (!shown.text.empty() && (shown.text.back() == L'\n' || shown.text.back() == L' ')) shown.text.pop_back();
+    // The ellipsis takes the last place of its line.
+    const std::size_t lastRow = shown.text.size() - (shown.text.rfind(L'\n') + 1);
+    if (lastRow > 0 && lastRow % width == 0) shown.text.pop_back();
+    shown.text += L"\u2026\n\n";
+    shown.text += kMessageCutNote;
+    return shown;
 }
 
 PromptRequest ThreadMessage(std::wstring_view caption, std::wstring_view text, std::uint32_t type) {

@@ -4,6 +4,7 @@
 
 #include "platform/Log.h"
 #include "platform/UiHost.h"
+#include "platform/Utf8.h"
 #include "testsupport/FakePrompter.h"
 #include "testsupport/ScopedGlobal.h"
 #include "testsupport/FakeUiHost.h"
@@ -105,6 +106,48 @@ TEST(Prompt, ThreadMessageFieldsHoldTwoHundredFiftyNineCharacters) {
         const PromptRequest r = ThreadMessage(text, text, kMbOk);
         EXPECT_EQ(r.text, text.substr(0, c.kept)) << c.name;
         EXPECT_EQ(r.caption, text.substr(0, c.kept)) << c.name;
+    }
+}
+
+// A message fitted to the room of its box: a short one is kept as it is; a
+// long run is broken over lines of the room's width; a text that needs more
+// lines than the room has is cut after what fits and ends with the note.
+TEST(Prompt, AMessageIsFittedToTheRoomOfItsBox) {
+    const MessageRoom room{60, 24};
+    const std::wstring path = L"/home/trader/" + std::wstring(100000, L'x') + L".qvn";
+    std::wstring manyLines;
+    for (int i = 0; i < 1000; ++i) manyLines += L"line " + std::to_wstring(i) + L"\n";
+    std::wstring words;
+    while (words.size() < 3000) words += L"harvest basis spread ";
+    const struct {
+        const char* name;
+        std::wstring text;
+        bool cut;
+        std::wstring begins;
+    } cases[] = {
+        {"a short message", L"Failed to open document.\n\n/home/trader/corn.qvn\n\nNo such file or directory.", false,
+         L"Failed to open document.\n\n/home/trader/corn.qvn\n\nNo such file or directory."},
+        {"a name of 100,000 characters", L"Failed to open document.\n\n" + path + L"\n\nFile name too long.", true,
+         L"Failed to open document.\n\n/home/trader/" + std::wstring(47, L'x') + L"\n" + std::wstring(60, L'x') + L"\n"},
+        {"a thousand lines", manyLines, true, L"line 0\nline 1\n"},
+        {"3,000 characters of words", words, true, L"harvest basis spread harvest"},
+        {"twenty lines that fit", std::wstring(manyLines.begin(), manyLines.begin() + static_cast<long>(manyLines.find(L"line 20\n"))), false,
+         L"line 0\n"},
+    };
+    for (const auto& c : cases) {
+        const ShownMessage shown = FitMessage(c.text, room);
+        EXPECT_EQ(shown.cut, c.cut) << c.name;
+        EXPECT_TRUE(shown.text.starts_with(c.begins)) << c.name << ": " << WideToUtf8(shown.text.substr(0, 200));
+        std::size_t lines = 0;
+        for (std::size_t at = 0, end = 0; at <= shown.text.size(); at = end + 1) {
+            end = std::min(shown.text.find(L'\n', at), shown.text.size());
+            lines += std::max<std::size_t>(1, (end - at + room.lineChars - 1) / room.lineChars);
+            if (shown.text.substr(at, end - at).find(L' ') == std::wstring::npos)
+                EXPECT_LE(end - at, room.lineChars) << c.name << ": a run of " << end - at << " characters";
+        }
+        EXPECT_LE(lines, room.lines) << c.name;
+        if (c.cut) EXPECT_TRUE(shown.text.ends_with(L"\u2026\n\n" + std::wstring(kMessageCutNote))) << c.name;
+        if (!c.cut) EXPECT_EQ(shown.text, c.text) << c.name;
     }
 }
 

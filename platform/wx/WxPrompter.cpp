@@ -1,15 +1,20 @@
 #include "platform/wx/WxPrompter.h"
 
 #include <wx/app.h>
+#include <wx/dcscreen.h>
+#include <wx/display.h>
 #include <wx/msgdlg.h>
+#include <wx/settings.h>
 #include <wx/thread.h>
 #include <wx/window.h>
 
+#include <algorithm>
 #include <future>
 #include <memory>
 
 #include "platform/Log.h"
 #include "platform/UiHost.h"
+#include "platform/Utf8.h"
 
 namespace orva::platform {
 
@@ -119,6 +124,22 @@ int WxPromptAnswer(std::uint32_t type, int wxButtonId) {
     return SafeAnswer(type);
 }
 
+MessageRoom WxMessageRoom(const wxWindow* near) {
+    const int at = near != nullptr ? wxDisplay::GetFromWindow(near) : wxNOT_FOUND;
+    const wxRect screen = wxDisplay(at == wxNOT_FOUND ? 0u : static_cast<unsigned>(at)).GetClientArea();
+    // The box's text is set in the desktop's font: its average letter
+    // decides, and half the screen leaves room for letters wider than that.
+    wxScreenDC dc;
+    dc.SetFont(wxSystemSettings::GetFont(wxSYS_DEFAULT_GUI_FONT));
+    const wxString alphabet = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ";
+    const wxSize extent = dc.GetTextExtent(alphabet);
+    const wxSize letter(extent.x / static_cast<int>(alphabet.length()), extent.y);
+    MessageRoom room;
+    room.lineChars = static_cast<std::size_t>(std::clamp(screen.width / 2 / std::max(letter.x, 1), 20, 80));
+    room.lines = static_cast<std::size_t>(std::clamp(screen.height / 2 / std::max(letter.y, 1), 4, 40));
+    return room;
+}
+
 int WxPrompter::AskOnMainThread(const PromptRequest& request) {
     // A box opens over the program's main window once that is on the screen,
     // whether or not the request names it (a box of no owner, such as the
@@ -128,7 +149,17 @@ int WxPrompter::AskOnMainThread(const PromptRequest& request) {
     wxWindow* parent = wxTheApp != nullptr ? wxTheApp->GetTopWindow() : nullptr;
     if (parent != nullptr && !parent->IsShownOnScreen()) parent = nullptr;
     const WxPromptStyle s = WxPromptStyleFor(request.type);
-    wxMessageDialog dialog(parent, Wide(request.text), Wide(request.caption), s.style | wxCENTRE);
+    // The box never grows past its screen, whatever the text (a file name of
+    // 100,000 characters made one wider than any screen, its buttons out of
+    // reach): what does not fit is left out and the whole text logged.
+    const MessageRoom room = WxMessageRoom(parent);
+    const ShownMessage shown = FitMessage(request.text, room);
+    if (shown.cut)
+        LogLine() << "Message box cut to fit the screen: [" << WideToUtf8(request.caption) << "] "
+                  << WideToUtf8(request.text);
+    std::wstring caption = request.caption;
+    if (caption.size() > 2 * room.lineChars) caption = caption.substr(0, 2 * room.lineChars) + L"\u2026";
+    wxMessageDialog dialog(parent, Wide(shown.text), Wide(caption), s.style | wxCENTRE);
     // The Abort/Retry/Ignore box, the save question and the Retry/Cancel box
     // relabel their buttons.
     if (!s.yesLabel.empty())

@@ -9,6 +9,8 @@
 
 #include "platform/Prompt.h"
 
+class wxWindow;
+
 namespace orva::platform {
 
 /// How one request looks as a wx message dialog: the dialog's style flags and
@@ -28,6 +30,10 @@ WxPromptStyle WxPromptStyleFor(std::uint32_t type);
 /// (wxID_OK, wxID_CANCEL, wxID_YES, wxID_NO). An id the type cannot produce
 /// gives SafeAnswer(type).
 int WxPromptAnswer(std::uint32_t type, int wxButtonId);
+
+/// The room for a message box's text on the screen of this window (the
+/// first screen when null): half the screen's width and height.
+MessageRoom WxMessageRoom(const wxWindow* near);
 
 /// The Prompter of the program: modal wxMessageDialog on the main thread.
 class WxPrompter : public Prompter {
