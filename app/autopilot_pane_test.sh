@@ -12,7 +12,9 @@
 # offers Export Trades, chosen with the keys, whose file dialog takes the
 # file's path typed into it; Python's csv module reads the export back. The
 # stop's Q-Calc button, clicked: Cancel, clicked in its progress dialog,
-# changes nothing; the whole search lets the windows repaint and ends with a
+# changes nothing; so does Cancel clicked in a long search while a spinning
+# thread on every core keeps the machine busy, the trial count moving and the
+# dialog gone and the search ended at once; the whole search lets the windows repaint and ends with a
 # better stop in the tab and the page. Column Setup stores the user's choice;
 # Range Settings, chosen with the keys from the menu a right click on the
 # stop's Q-Calc button opens, corrects a bound typed into it by its rule and
@@ -52,6 +54,7 @@ expect_steps "autopilot drive" "the book has a current chart with a strategy" \
                                "the tab shows a one-tic stop" \
                                "the stop's Q-Calc button is in sight" \
                                "a stop search cancelled from its progress dialog leaves the strategy as it was" \
+                               "on a busy machine a long search's progress moves and Cancel ends it at once" \
                                "the windows repaint while the stop search runs" \
                                "the search ends with a better stop shown in the tab" \
                                "the page shows the results of the better stop" \

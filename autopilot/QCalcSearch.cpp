@@ -430,6 +430,12 @@ QCalcPlan PlanIndicatorSearch(std::int32_t system, const QCalcIndicatorState& st
 
 // ---- running ------------------------------------------------------------------------------
 
+unsigned QCalcDefaultThreads() {
+    // One core is left to the window that shows the progress and takes the Cancel.
+    const unsigned cores = std::thread::hardware_concurrency();
+    return cores > 2 ? cores - 1 : std::max(1u, cores);
+}
+
 QCalcOutcome RunQCalcTrials(const QCalcPlan& plan, double baseline, const QCalcScorerFactory& makeScorer,
                             QCalcControl* control, unsigned threads) {
     QCalcOutcome outcome;
@@ -442,7 +448,7 @@ QCalcOutcome RunQCalcTrials(const QCalcPlan& plan, double baseline, const QCalcS
     };
 
     std::vector<double> scores(count, std::numeric_limits<double>::quiet_NaN());
-    if (threads == 0) threads = std::max(1u, std::thread::hardware_concurrency());
+    if (threads == 0) threads = QCalcDefaultThreads();
     threads = static_cast<unsigned>(std::min<std::size_t>(threads, count));
 
     if (threads == 1) {
@@ -470,7 +476,9 @@ QCalcOutcome RunQCalcTrials(const QCalcPlan& plan, double baseline, const QCalcS
             for (unsigned t = 0; t < threads; ++t) {
                 workers.emplace_back([&, scorer = scorers[t].get()] {
                     try {
-                        for (std::size_t k; !stop.load(std::memory_order_relaxed) && (k = next.fetch_add(1)) < count;) {
+                        // A cancel is seen between any two trials, without waiting for the caller's look.
+                        for (std::size_t k; !stop.load(std::memory_order_relaxed) && !cancelled() &&
+                                            (k = next.fetch_add(1)) < count;) {
                             scores[k] = scorer->Score(plan.Trial(k));
                             done.fetch_add(1, std::memory_order_relaxed);
                         }
@@ -489,6 +497,7 @@ QCalcOutcome RunQCalcTrials(const QCalcPlan& plan, double baseline, const QCalcS
             while (running > 0) {
                 finished.wait_for(lock, std::chrono::milliseconds(40));
                 if (cancelled()) stop = true;
+                if (stop) continue;  // nothing more to show: the workers are ending
                 lock.unlock();
                 report(done.load());
                 lock.lock();
@@ -496,7 +505,7 @@ QCalcOutcome RunQCalcTrials(const QCalcPlan& plan, double baseline, const QCalcS
         }
         if (failure) std::rethrow_exception(failure);
         // The workers may all have finished before the first look: the last count is always told.
-        report(done.load());
+        if (!cancelled()) report(done.load());
     }
     // A cancel that came during the last trials still cancels: nothing is chosen.
     if (cancelled()) {

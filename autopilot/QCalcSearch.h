@@ -153,8 +153,12 @@ struct QCalcOutcome {
     std::int64_t trialsRun = 0;
 };
 
+/// The threads a search uses when it is given 0: every core but one, which
+/// is left to the window (at least one thread).
+unsigned QCalcDefaultThreads();
+
 /// Scores every trial of the plan and picks the best over the baseline.
-/// `threads` 0 uses every core; 1 runs the trials on the calling thread. The
+/// `threads` 0 uses QCalcDefaultThreads(); 1 runs the trials on the calling thread. The
 /// scorers are made on the calling thread, one per thread used.
 QCalcOutcome RunQCalcTrials(const QCalcPlan& plan, double baseline, const QCalcScorerFactory& makeScorer,
                             QCalcControl* control = nullptr, unsigned threads = 0);

@@ -14,7 +14,11 @@
 #include <wx/utils.h>
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <filesystem>
+#include <thread>
+#include <vector>
 #include <memory>
 #include <cstdio>
 #include <string>
@@ -304,6 +308,74 @@ void DriveAutopilotQCalc(AutopilotPage& tab, AutopilotPane& pane, document::COrv
           "a stop search cancelled from its progress dialog leaves the strategy as it was",
           std::string(cancelClicked ? "" : "Cancel was not clicked; ") + std::to_string(steps) +
               " progress steps, stop " + std::to_string(s.StopAmount));
+
+    // A long stop search (1 to 999,999 tics) while the machine is kept busy,
+    // a spinning thread on every core: the trial count moves, and Cancel,
+    // clicked once the search has run for a while, closes the dialog and ends
+    // the search's threads at once (within 0.5 s in this instrumented build on
+    // a machine loaded twice over; it took the rest of the search, seconds,
+    // while every step disabled and repainted the other windows).
+    {
+        autopilot::WriteQCalcBound(-5, 2, 999999.0);
+        std::atomic<bool> hogsStop{false};
+        std::vector<std::thread> hogs;
+        for (unsigned k = 0; k < std::max(1u, std::thread::hardware_concurrency()); ++k)
+            hogs.emplace_back([&hogsStop] {
+                for (volatile unsigned long spin = 0; !hogsStop.load(std::memory_order_relaxed); spin = spin + 1) {
+                }
+            });
+        auto threadCount = [] {
+            std::error_code error;
+            return std::distance(std::filesystem::directory_iterator("/proc/self/task", error),
+                                 std::filesystem::directory_iterator());
+        };
+        const auto threadsBefore = threadCount();
+        using Clock = std::chrono::steady_clock;
+        Clock::time_point firstStep{}, clicked{};
+        std::vector<std::int64_t> counts;
+        bool longClicked = false, pointerOnCancel = false;
+        steps = 0;
+        tab.SetQCalcObserver([&](QCalcProgress& progress) {
+            ++steps;
+            if (longClicked) return;
+            if (counts.empty()) firstStep = Clock::now();
+            if (counts.empty() || counts.back() != progress.Done()) counts.push_back(progress.Done());
+            wxWindow* dialog = ShownQCalcProgress();
+            wxWindow* cancel = dialog != nullptr ? dialog->FindWindow(wxID_CANCEL) : nullptr;
+            if (cancel == nullptr || !cancel->IsShownOnScreen()) return;
+            // The pointer rests on Cancel first; the click is timed from the press.
+            const wxRect at = cancel->GetScreenRect();
+            wxUIActionSimulator mouse;
+            if (!pointerOnCancel) {
+                mouse.MouseMove(at.GetLeft() + at.GetWidth() / 2, at.GetTop() + at.GetHeight() / 2);
+                pointerOnCancel = true;
+                return;
+            }
+            if (Clock::now() - firstStep < std::chrono::milliseconds(400) || counts.size() < 4) return;
+            clicked = Clock::now();
+            // The click is left to the program's loop, as a user's is: the search yields to it between its steps.
+            longClicked = mouse.MouseClick();
+        });
+        press(steps);
+        const auto stopped = Clock::now();
+        wxTheApp->ProcessPendingEvents();
+        const auto threadsAfter = threadCount();
+        hogsStop = true;
+        for (std::thread& hog : hogs) hog.join();
+        tab.SetQCalcObserver({});
+        autopilot::WriteQCalcBound(-5, 2, 150.0);
+        const long long ms =
+            longClicked ? std::chrono::duration_cast<std::chrono::milliseconds>(stopped - clicked).count() : -1;
+        const bool moving = counts.size() >= 4 && std::is_sorted(counts.begin(), counts.end());
+        check(longClicked && ms >= 0 && ms <= 500 && ShownQCalcProgress() == nullptr && threadsAfter <= threadsBefore &&
+                  moving && s == before && stopEdit->GetValue() == "1",
+              "on a busy machine a long search's progress moves and Cancel ends it at once",
+              std::string(longClicked ? "" : "Cancel was not clicked; ") + "ended " + std::to_string(ms) +
+                  " ms after the click; " + std::to_string(counts.size()) + " counts seen, the last " +
+                  (counts.empty() ? std::string("none") : std::to_string(counts.back())) + "; threads " +
+                  std::to_string(threadsBefore) + " before, " + std::to_string(threadsAfter) + " after" +
+                  (ShownQCalcProgress() != nullptr ? "; the dialog is still shown" : ""));
+    }
 
     // The whole search: the graph window paints between the trials.
     int paintsAtStart = -1;

@@ -19,6 +19,7 @@
 #include <array>
 #include <atomic>
 #include <cstdint>
+#include <memory>
 
 #include "document/ActiveDocument.h"
 #include "autopilot/QCalcSearch.h"
@@ -308,7 +309,9 @@ namespace {
 
 /// The progress of a search: a gauge, the trial count and Cancel. Each step
 /// lets the program handle its pending events (paints above all) while the
-/// other windows take no input.
+/// other windows take no input. They are disabled once for the whole search:
+/// disabled and enabled again at every step, each step repainted them all,
+/// which on a busy machine took seconds and left the Cancel click unseen.
 class QCalcProgressDialog : public wxDialog, public QCalcProgress {
 public:
     QCalcProgressDialog(wxWindow* parent, std::atomic<bool>& cancel)
@@ -323,6 +326,7 @@ public:
         SetSizerAndFit(sizer);
         cancelButton_->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { PressCancel(); });
         CentreOnParent();
+        others_ = std::make_unique<wxWindowDisabler>(this);
     }
     void Step(std::int64_t done, std::int64_t total, const std::function<void(QCalcProgress&)>& observer) {
         done_ = done;
@@ -331,7 +335,7 @@ public:
         gauge_->SetValue(value);
         text_->SetLabel(wxString::Format("Trial %lld of %lld", static_cast<long long>(done), static_cast<long long>(total)));
         if (observer) observer(*this);
-        wxSafeYield(this, true);
+        if (wxTheApp != nullptr) wxTheApp->Yield(true);
     }
     std::int64_t Done() const override { return done_; }
     std::int64_t Total() const override { return total_; }
@@ -341,9 +345,15 @@ public:
         text_->SetLabel("Cancelling...");
     }
     wxButton* CancelButton() const { return cancelButton_; }
+    /// The other windows take input again, and the dialog goes.
+    void Finish() {
+        Hide();
+        others_.reset();
+    }
 
 private:
     std::atomic<bool>& cancel_;
+    std::unique_ptr<wxWindowDisabler> others_;  ///< every other window, while the search runs
     wxStaticText* text_ = nullptr;
     wxGauge* gauge_ = nullptr;
     wxButton* cancelButton_ = nullptr;
@@ -389,7 +399,7 @@ bool AutopilotPage::RunQCalc(int button) {
         } catch (const std::exception& e) {
             outcome.messages.push_back(L"The search stopped: " + wxString::FromUTF8(e.what()).ToStdWstring());
         }
-        progress.Hide();
+        progress.Finish();
     }
     qcalcRunning_ = false;
 
