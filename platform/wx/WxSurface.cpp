@@ -10,6 +10,9 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <string>
+#include <unordered_map>
+#include <vector>
 
 
 namespace orva::platform {
@@ -77,6 +80,26 @@ struct WxSurface::Impl {
     orva::platform::LogFont fontKey;
     int fontPpi = 0;
     wxFont font;
+
+    // The font record (and colour) the context was last given: giving it the
+    // same again makes a new font of the text engine's at every call, which
+    // a chart's labels pay for hundreds of times a paint.
+    bool gcHasFont = false;
+    orva::platform::LogFont gcFontKey;
+    int gcFontPpi = 0;
+    bool gcFontColoured = false;  ///< given with gcFontColour (else for measuring only)
+    Color gcFontColour = 0;
+
+    // What was measured in each font this surface met: its text height and
+    // the extents of its texts (the context and its fonts stay the same for
+    // the surface's life, so the same text measures the same).
+    struct Measured {
+        orva::platform::LogFont key;
+        int ppi = 0;
+        int height = -1;  ///< -1: not measured yet
+        std::unordered_map<std::string, Size> extents;
+    };
+    std::vector<Measured> measured;
 
     Impl(wxDC* d, const Options& o) : dc(d), options(o) {}
 
@@ -149,6 +172,29 @@ struct WxSurface::Impl {
         fontPpi = ppiY;
         hasFont = true;
         return font;
+    }
+
+    // Gives the context the font of the record, in the colour for drawing
+    // (null: for measuring, any colour), unless it has them already.
+    void UseFont(const orva::platform::LogFont& record, int ppiY, const Color* colour) {
+        const bool same = gcHasFont && gcFontPpi == ppiY && record == gcFontKey;
+        if (same && (colour == nullptr || (gcFontColoured && gcFontColour == *colour))) return;
+        gc->SetFont(FontFor(record, ppiY), colour != nullptr ? ToWx(*colour) : *wxBLACK);
+        gcHasFont = true;
+        gcFontKey = record;
+        gcFontPpi = ppiY;
+        gcFontColoured = colour != nullptr;
+        if (colour != nullptr) gcFontColour = *colour;
+    }
+
+    // What was measured in the font of the record (made empty on first use).
+    Measured& MeasuredIn(const orva::platform::LogFont& record, int ppiY) {
+        for (Measured& m : measured)
+            if (m.ppi == ppiY && m.key == record) return m;
+        Measured& m = measured.emplace_back();
+        m.key = record;
+        m.ppi = ppiY;
+        return m;
     }
 };
 
@@ -433,7 +479,8 @@ void WxSurface::DoDrawTextLine(int x, int y, std::string_view utf8, const Rect* 
     Flush();
     const State& state = CurrentState();
     const wxString text = ToWx(utf8);
-    d.gc->SetFont(d.FontFor(state.font, PixelsPerInch().cy), ToWx(ShownTextColor()));
+    const Color shown = ShownTextColor();
+    d.UseFont(state.font, PixelsPerInch().cy, &shown);
     if (clip) {
         d.gc->PushState();
         d.gc->Clip(clip->left, clip->top, clip->Width(), clip->Height());
@@ -457,22 +504,34 @@ void WxSurface::DoDrawTextLine(int x, int y, std::string_view utf8, const Rect* 
 Size WxSurface::TextExtent(std::string_view utf8) const {
     Impl& d = *impl_;
     if (!d.gc) return Size{};
-    d.gc->SetFont(d.FontFor(CurrentState().font, PixelsPerInch().cy), *wxBLACK);
     if (utf8.empty()) return Size{0, TextHeight()};
+    const LogFont& font = CurrentState().font;
+    const int ppi = PixelsPerInch().cy;
+    Impl::Measured& measured = d.MeasuredIn(font, ppi);
+    const auto known = measured.extents.find(std::string(utf8));
+    if (known != measured.extents.end()) return known->second;
+    d.UseFont(font, ppi, nullptr);
     wxDouble w = 0;
     wxDouble h = 0;
     d.gc->GetTextExtent(ToWx(utf8), &w, &h);
-    return Size{static_cast<int>(std::ceil(w)), static_cast<int>(std::ceil(h))};
+    const Size extent{static_cast<int>(std::ceil(w)), static_cast<int>(std::ceil(h))};
+    measured.extents.emplace(std::string(utf8), extent);
+    return extent;
 }
 
 int WxSurface::TextHeight() const {
     Impl& d = *impl_;
     if (!d.gc) return 0;
-    d.gc->SetFont(d.FontFor(CurrentState().font, PixelsPerInch().cy), *wxBLACK);
+    const LogFont& font = CurrentState().font;
+    const int ppi = PixelsPerInch().cy;
+    Impl::Measured& measured = d.MeasuredIn(font, ppi);
+    if (measured.height >= 0) return measured.height;
+    d.UseFont(font, ppi, nullptr);
     wxDouble w = 0;
     wxDouble h = 0;
     d.gc->GetTextExtent(wxS("Mg"), &w, &h);
-    return static_cast<int>(std::ceil(h));
+    measured.height = static_cast<int>(std::ceil(h));
+    return measured.height;
 }
 
 Size WxSurface::PixelsPerInch() const {

@@ -340,6 +340,59 @@ TEST(WxSurface, EllipseArcAndBezierStayInTheirBounds) {
     EXPECT_EQ(c.At(30, 85), kWhite);
 }
 
+// One surface measures and draws in several fonts and colours in turn, as a
+// chart's axes and legends do: each measure is the current font's, and each
+// text is drawn in the current colour, whatever was measured or drawn before.
+TEST(WxSurface, TextFollowsFontAndColourChanges) {
+    orva::platform::LogFont small;
+    small.height = 100;
+    small.weight = 400;
+    small.SetFaceName(L"DejaVu Sans");
+    orva::platform::LogFont large = small;
+    large.height = 200;
+    Size smallExtent, largeExtent, smallAgain;
+    int smallHeight = 0, largeHeight = 0, smallHeightAgain = 0;
+    Canvas c(300, 80, [&](WxSurface& s) {
+        s.SetBackgroundMode(BackgroundMode::Transparent);
+        s.SelectFont(small);
+        smallExtent = s.TextExtent("Watermark");
+        smallHeight = s.TextHeight();
+        s.SetTextColor(kRed);
+        s.TextOut(5, 5, "IIII");  // red, right after a measure in the same font
+        s.SelectFont(large);
+        largeExtent = s.TextExtent("Watermark");
+        largeHeight = s.TextHeight();
+        s.SelectFont(small);
+        smallAgain = s.TextExtent("Watermark");
+        smallHeightAgain = s.TextHeight();
+        s.SetTextColor(kBlue);
+        s.TextOut(5, 40, "IIII");  // the same font again, another colour
+    });
+    EXPECT_GT(largeExtent.cx, smallExtent.cx + smallExtent.cx / 2);
+    EXPECT_GT(largeHeight, smallHeight + smallHeight / 2);
+    EXPECT_EQ(smallAgain.cx, smallExtent.cx);
+    EXPECT_EQ(smallAgain.cy, smallExtent.cy);
+    EXPECT_EQ(smallHeightAgain, smallHeight);
+    // The strokes' darkest pixels carry the colour the text was drawn in.
+    auto inkOf = [&](int top, int bottom) {
+        Color darkest = kWhite;
+        int least = 3 * 255;
+        for (int y = top; y < bottom; ++y)
+            for (int x = 0; x < 60; ++x) {
+                const Color p = c.At(x, y);
+                const int sum = ColorRed(p) + ColorGreen(p) + ColorBlue(p);
+                if (sum < least) {
+                    least = sum;
+                    darkest = p;
+                }
+            }
+        return darkest;
+    };
+    const Color red = inkOf(0, 35), blue = inkOf(36, 80);
+    EXPECT_TRUE(ColorRed(red) > 150 && ColorGreen(red) < 90 && ColorBlue(red) < 90) << std::hex << red;
+    EXPECT_TRUE(ColorBlue(blue) > 150 && ColorRed(blue) < 90 && ColorGreen(blue) < 90) << std::hex << blue;
+}
+
 TEST(WxSurface, TextMetricsAndPlacement) {
     orva::platform::LogFont font;
     font.height = 100;
