@@ -4,6 +4,7 @@
 #include <wx/choice.h>
 #include <wx/imaglist.h>
 #include <wx/listctrl.h>
+#include <wx/tglbtn.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -14,6 +15,7 @@
 #include "document/COrvaDoc.h"
 #include "document/OrvaBookChart.h"
 #include "marketdata/VSymbolFutures.h"
+#include "panel/wx/AutopilotPane.h"
 #include "panel/wx/ChartsPage.h"
 #include "panel/wx/ControlPanel.h"
 #include "panel/wx/CotPage.h"
@@ -189,6 +191,25 @@ void CotTab(panel::ControlPanel& panel, DriveReport& report, WidthChecks& checks
     checks.List(*page->List(), "the COT list");
 }
 
+/// The Autopilot tab: the statistics of the back-test under the chart, then
+/// its trades ("Trades" clicked), every heading and figure whole.
+void AutopilotResults(app::CMainFrame& frame, panel::ControlPanel& panel, DriveReport& report, WidthChecks& checks) {
+    if (!report.Check(ClickPanelTab(panel, panel::PageKind::Autopilot), "a click on the Autopilot tab shows it",
+                      "the tab did not come forward"))
+        return;
+    panel::AutopilotPane* pane = frame.GetAutopilotPage();
+    if (!report.Check(pane && WaitUntil([&] { return pane->IsShownOnScreen(); }, 3000),
+                      "the Autopilot results show under the chart", "the Autopilot page is not shown"))
+        return;
+    checks.List(*pane->StatsList(), "the Autopilot statistics");
+    auto* trades = dynamic_cast<wxToggleButton*>(pane->FindWindow(189));
+    if (trades && trades->IsShownOnScreen()) ClickOn(*trades);
+    if (!report.Check(WaitUntil([&] { return pane->ShownPage() == 0 && pane->TradesList()->GetItemCount() > 0; }, 5000),
+                      "a click on Trades lists the back-test's trades", "no trades listed"))
+        return;
+    checks.List(*pane->TradesList(), "the Autopilot trades");
+}
+
 }  // namespace
 
 void DriveControlWidths(app::CMainFrame& frame, document::COrvaDoc& doc, std::vector<std::string>& faults) {
@@ -204,6 +225,7 @@ void DriveControlWidths(app::CMainFrame& frame, document::COrvaDoc& doc, std::ve
     SpreadsTab(*panel, doc, report, checks);
     ChartsTab(*panel, report, checks);
     CotTab(*panel, report, checks);
+    AutopilotResults(frame, *panel, report, checks);
     for (const std::string& step : report.steps) std::printf("control widths ok: %s\n", step.c_str());
     for (const std::string& failure : report.failures) faults.push_back("control widths: " + failure);
     if (report.Passed()) std::printf("control widths passed\n");

@@ -29,6 +29,7 @@
 #include "platform/AtomicFile.h"
 #include "platform/Prompt.h"
 #include "platform/Utf8.h"
+#include "platform/wx/ControlWidth.h"
 #include "platform/wx/WxSurface.h"
 #include "panel/wx/DateField.h"
 
@@ -81,6 +82,13 @@ public:
             AppendColumn(wxString(info.header), wxLIST_FORMAT_RIGHT, ScaledColumnWidth(info.width, ppi));
         }
         SetItemCount(2);
+        ShowResults();
+    }
+
+    /// The figures of the last run, each column as wide as its heading and its figures.
+    void ShowResults() {
+        platform::WidenColumnsToCells(*this);
+        Refresh();
     }
 
     wxString OnGetItemText(long item, long column) const override {
@@ -229,6 +237,8 @@ public:
     void RefreshTrades() {
         document::BookAutopilot ap(&doc_);
         SetItemCount(ap.EnsureCalculated() ? static_cast<long>(ap.Engine()->Trades().size()) : 0);
+        // Each column as wide as its heading and its longest cell.
+        platform::WidenColumnsToCells(*this);
         Refresh();
     }
 
@@ -410,7 +420,7 @@ void AutopilotPane::OnPrint() {
 
 void AutopilotPane::RefreshPage(bool full) {
     ++refreshCount_;
-    stats_->Refresh();
+    stats_->ShowResults();
     if (shownPage_ == 0) trades_->RefreshTrades();
     else graph_->LoadCurve();
     const auto controls = ResultsBarControlsOf(&doc_);
