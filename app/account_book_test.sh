@@ -73,7 +73,7 @@ grep -E 'ORDER_DATE|FILLED_DATE' <<<"$stop"
 [ "$(corn_positions "$book")" -eq 0 ] || fail "the sample book holds a corn position after the stop"
 [ "$(corn_positions "$home/saved.qvn")" -eq 0 ] || fail "stepping a day back saved a corn position order"
 for kept in '<AMOUNT>50000.000000</AMOUNT>' '<OPTIONS_DESCRIPTION>Call on the March corn</OPTIONS_DESCRIPTION>' \
-            '<DESCRIPTION>Spread Position</DESCRIPTION>' '<SPREAD_ID_YEARMON>1134 2025N</SPREAD_ID_YEARMON>'; do
+            '<DESCRIPTION>Spread Position</DESCRIPTION>' '<SPREAD_ID_YEARMON>1134 2026K</SPREAD_ID_YEARMON>'; do
   grep -qF "$kept" "$home/saved.qvn" || fail "the saved account lost $kept"
 done
 echo "stepping the current bar back a day saved the book's account as it was read"

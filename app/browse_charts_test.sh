@@ -28,12 +28,13 @@ if [ "${1:-}" = "--drive" ]; then
   # The Quick Start window a new user meets first, closed with Escape.
   close_quick_start || fail "the Quick Start window did not open, or Escape did not close it"
   # Saves and checks the book after an action: the current chart (or its bar)
-  # changed, and the account block is the one read.
+  # changed, unless a second argument says it may stay, and the account
+  # block is the one read.
   check() {
-    local what=$1 now
+    local what=$1 may_stay=${2:-} now
     save_book "$book" || { fail "$what: the book was not saved"; return; }
     now=$(current_chart "$book")
-    [ "$now" != "$seen" ] || fail "$what: the book still stands on chart and bar $now"
+    [ "$now" != "$seen" ] || [ -n "$may_stay" ] || fail "$what: the book still stands on chart and bar $now"
     seen=$now
     if [ "$(account_block "$book")" = "$original" ]; then
       echo "ok: $what (chart and bar $now): the account block is the one read"
@@ -51,9 +52,11 @@ if [ "${1:-}" = "--drive" ]; then
   # navigation bar, "Previous" at its left end and "Next" at its right, is at
   # height 98.
   activate_main_window || exit 1
+  # The list's first row may be the chart the book opens on (the March corn,
+  # first of the corn months): chosen again, the book stays where it stands.
   for i in $(seq "$charts"); do
     if [ "$i" -eq 1 ]; then click 60 204; else xdotool key --clearmodifiers Down; sleep 0.7; fi
-    check "chart $i of the Charts list"
+    if [ "$i" -eq 1 ]; then check "chart 1 of the Charts list" may-stay; else check "chart $i of the Charts list"; fi
   done
   # Previous and Next go round the charts of the current one's kind: from
   # the list's last chart (the spread, the only one of its kind) one row up.

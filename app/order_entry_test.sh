@@ -184,7 +184,7 @@ PY
 # close refused by the dialog itself, a tick above placed as two linked legs;
 # then the ledger's right-click menu opens it again for an edit.
 expect 'spread dialog "Place Spread Order": Leg 1: ' "the order tool on the spread chart opened no spread dialog with its leg descriptions"
-grep -q '^spread dialog "Place Spread Order": .*; Leg 1 (Buy) @C2025N ratio 1, Leg 2 (Sell) @C2025Z, type Stop, side buy, fills shown 0$' \
+grep -q '^spread dialog "Place Spread Order": .*; Leg 1 (Buy) @C2026K ratio 1, Leg 2 (Sell) @C2026N, type Stop, side buy, fills shown 0$' \
   "$home/run.log" || fail "the new spread order's legs, type or side are not as the click proposed them"
 expect 'message box "Incorrect Order": Stop orders to buy must be placed above\nthe placement date'"'"'s market close price.' \
   "a spread buy stop at the close was not refused"
@@ -192,7 +192,7 @@ expect 'spread dialog after a buy stop at the close: open' "the spread dialog cl
 spread=$(sed -n 's/^spread order placed: \([0-9]*\) orders before, \([0-9]*\) after; buy leg \([^ ]*\) x \([0-9]*\), sell leg \([^ ]*\) x \([0-9]*\), price \([-0-9.]*\) (close \([-0-9.]*\))$/\1 \2 \3 \4 \5 \6 \7 \8/p' "$home/run.log")
 read -r sp_before sp_after sp_buy sp_bq sp_sell sp_sq sp_price sp_close <<<"$spread"
 [ -n "$spread" ] && [ "$sp_after" -eq $((sp_before + 1)) ] || fail "the spread order was not placed ($spread)"
-[ "$sp_buy" = "@C2025N" ] && [ "$sp_sell" = "@C2025Z" ] && [ "$sp_bq" = 2 ] && [ "$sp_sq" = 2 ] ||
+[ "$sp_buy" = "@C2026K" ] && [ "$sp_sell" = "@C2026N" ] && [ "$sp_bq" = 2 ] && [ "$sp_sq" = 2 ] ||
   fail "the spread's legs are not 2 bought of leg 1 and 2 sold of leg 2 ($spread)"
 python3 -c "import sys; sys.exit(0 if abs(float('$sp_price') - float('$sp_close') - 0.25) < 1e-6 else 1)" ||
   fail "the spread order is not a tick above the close ($spread)"

@@ -223,9 +223,12 @@ TEST_F(SampleChartViewTest, EachChartKeepsItsOwnFirstBarAfterAnotherIsZoomed) {
         orva::panel::ChooseChart(doc_, row);
         return view_->CaptureImage();
     };
-    // Each chart shown from the Charts list once: where it stands played to its end.
+    // Each chart shown from the Charts list once: where it stands played to
+    // its end. The list is walked from its second row round to its first, so
+    // that the chart the book opens on is chosen from another as well.
     std::vector<int> shown(charts.size());
-    for (std::size_t row = 0; row < charts.size(); ++row) {
+    for (std::size_t k = 1; k <= charts.size(); ++k) {
+        const std::size_t row = k % charts.size();
         choose(static_cast<int>(row));
         shown[row] = view_->GetGeometry().drawStart;
     }

@@ -53,8 +53,6 @@ std::wstring MonthAndYear(const std::string& code) {
 }
 
 std::vector<BookEntry> Entries(const SampleBookContracts& c) {
-    const std::string y = std::to_string(c.spreadYear);
-    const std::wstring year = Wide(y);
     return {
         // Studies 22, 11 and 3 are RSI, MACD and CCI: systems 7, 5 and 8.
         {ContractKey(1134, c.corn), L"Corn, " + MonthAndYear(c.corn) + L": the contract month with its options.", 22,
@@ -62,14 +60,15 @@ std::vector<BookEntry> Entries(const SampleBookContracts& c) {
         {ContractKey(500016, "$LD"), L"Crude oil, daily continuation of the front month.", 11, false, true, false, 5},
         {ContractKey(1139, "$LW"), L"Soybeans, weekly continuation.", 3, true, false, false, 8},
         {ContractKey(1144, "$LM"), L"S&P 500, monthly continuation.", 11, false, false, false, 5},
-        {ContractKey(1, 1134, y + "N", 1, 1134, y + "Z"),
-         L"Corn July against December " + year + L" (old crop / new crop).", 22, false, false, false, 7},
+        {ContractKey(1, 1134, c.spreadNear, 1, 1134, c.spreadFar),
+         L"Corn " + MonthAndYear(c.spreadNear) + L" against " + MonthAndYear(c.spreadFar) + L" (a calendar spread).",
+         22, false, false, false, 7},
         {ContractKey(350382, c.silver), L"Silver, " + MonthAndYear(c.silver) + L".", 3, false, true, false, 8},
         // The legs of the spread, which the account's spread order names.
-        {ContractKey(1134, y + "N"), L"Corn, July " + year + L": the old-crop leg of the spread.", 3, false, false,
-         false, 8},
-        {ContractKey(1134, y + "Z"), L"Corn, December " + year + L": the new-crop leg of the spread.", 3, false,
-         false, false, 8},
+        {ContractKey(1134, c.spreadNear), L"Corn, " + MonthAndYear(c.spreadNear) + L": the near leg of the spread.",
+         3, false, false, false, 8},
+        {ContractKey(1134, c.spreadFar), L"Corn, " + MonthAndYear(c.spreadFar) + L": the far leg of the spread.", 3,
+         false, false, false, 8},
     };
 }
 
@@ -89,7 +88,8 @@ std::unique_ptr<orva::trading::FuturesOrder> FilledFutures(const orva::chart::Or
 
 /// The book's account: the opening deposit, corn bought and a protective
 /// stop under it that fills on the last day, a call on the same month, and
-/// July bought against December in the spread.
+/// the next two corn months, both trading on the last day, in a calendar
+/// spread (the near one bought), apart from the corn position.
 bool AddSampleAccount(orva::document::COrvaDoc& doc, const SampleBookContracts& contracts, std::string& error) {
     try {
         orva::trading::OrvaAccount& account = doc.GetAccount();
@@ -131,18 +131,22 @@ bool AddSampleAccount(orva::document::COrvaDoc& doc, const SampleBookContracts& 
         call->description = L"Call on the " + month.substr(0, month.find(L' ')) + L" corn";
         account.AddOrder(std::move(call));
 
-        const std::string y = std::to_string(contracts.spreadYear);
-        const auto* july = orva::document::ChartObjectOf(doc.FindChartByName(ContractKey(1134, y + "N")));
-        const auto* december = orva::document::ChartObjectOf(doc.FindChartByName(ContractKey(1134, y + "Z")));
-        const int julyBar = july->GetBarCount() - 60;
-        const int decemberBar = december->FindBarByDate(july->GetBarDate(julyBar));
-        if (decemberBar < 1) throw std::runtime_error("the spread's legs have no common day");
-        auto buyLeg = FilledFutures(*july, julyBar, true, 1);
-        auto sellLeg = FilledFutures(*december, decemberBar, false, 1);
+        // The spread is filled 40 bars before the last day, the day the corn
+        // was bought, or on the far leg's second bar when it is younger.
+        const auto* nearLeg =
+            orva::document::ChartObjectOf(doc.FindChartByName(ContractKey(1134, contracts.spreadNear)));
+        const auto* farLeg =
+            orva::document::ChartObjectOf(doc.FindChartByName(ContractKey(1134, contracts.spreadFar)));
+        const int farBar = std::max(farLeg->GetBarCount() - 41, 1);
+        if (farBar >= farLeg->GetBarCount()) throw std::runtime_error("the spread's far leg has too few bars");
+        const int nearBar = nearLeg->FindBarByDate(farLeg->GetBarDate(farBar));
+        if (nearBar < 1) throw std::runtime_error("the spread's legs have no common day");
+        auto buyLeg = FilledFutures(*nearLeg, nearBar, true, 1);
+        auto sellLeg = FilledFutures(*farLeg, farBar, false, 1);
         for (orva::trading::FuturesOrder* leg : {buyLeg.get(), sellLeg.get()}) {
-            leg->spreadKey = ContractKey(1, 1134, y + "N", 1, 1134, y + "Z");
+            leg->spreadKey = ContractKey(1, 1134, contracts.spreadNear, 1, 1134, contracts.spreadFar);
             leg->orderType = orva::trading::kSpreadMarketOnClose;
-            leg->spreadFill = july->GetClose(julyBar) - december->GetClose(decemberBar);
+            leg->spreadFill = nearLeg->GetClose(nearBar) - farLeg->GetClose(farBar);
             leg->SetAssociation(orva::trading::AssocSpreadLeg, true);
             leg->SetAssociation(orva::trading::AssocSpreadBought, true);
         }
@@ -163,9 +167,13 @@ SampleBookContracts SampleBookContractsFor(int lastDay) {
     options.lastDay = lastDay;
     const VDate last = VDate::FromYyyymmdd(lastDay);
     SampleBookContracts out;
+    // The corn month whose options expire first after the last day, and the
+    // two months after it for the spread: all trade on the last day, as the
+    // data hold only months listed by then.
     for (const SampleContract& c : SampleContractsOf(1134, options)) {
+        if (!out.spreadNear.empty() && out.spreadFar.empty()) out.spreadFar = c.code;
+        if (!out.corn.empty() && out.spreadNear.empty()) out.spreadNear = c.code;
         if (out.corn.empty() && c.optionExpiry > last) out.corn = c.code;
-        if (c.code.back() == 'Z') out.spreadYear = c.year;
     }
     for (const SampleContract& c : SampleContractsOf(350382, options))
         if (c.code.back() == 'Z') out.silver = c.code;

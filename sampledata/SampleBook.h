@@ -21,9 +21,10 @@ inline constexpr const char* kSampleBookName = "SampleBook.qvn";
 /// The contract months of the book, chosen by the data's last day so that
 /// the book opens on markets still trading then.
 struct SampleBookContracts {
-    std::string corn;    ///< the corn month whose options expire first after the last day ("2026H")
-    int spreadYear = 0;  ///< the latest year whose December corn holds data: July against December
-    std::string silver;  ///< the latest December silver that holds data ("2025Z")
+    std::string corn;        ///< the corn month whose options expire first after the last day ("2026H")
+    std::string spreadNear;  ///< the corn month after it ("2026K"), bought in the calendar spread
+    std::string spreadFar;   ///< the month after that ("2026N"), sold against it
+    std::string silver;      ///< the latest December silver that holds data ("2025Z")
 };
 SampleBookContracts SampleBookContractsFor(int lastDay);
 

@@ -114,6 +114,43 @@ std::string FirstDifference(const std::string& read, const std::string& saved) {
     return "line " + std::to_string(line) + ": read \"" + lineAt(read) + "\", saved \"" + lineAt(saved) + "\"";
 }
 
+// The book's positions are live: every filled futures order (the corn bought,
+// both legs of the calendar spread) and the option are of contracts still
+// trading on the account date, none of them past its last day, and the
+// spread's legs are apart from the corn bought, so that the protective stop
+// leaves no corn position.
+TEST(SampleBook, ItsPositionsAreInContractsStillTradingOnItsDate) {
+    orva::platform::ScopedMemoryRegistry registry;
+    ASSERT_NE(test::SharedSampleDatabase(), nullptr);
+    orva::test::FakePrompter prompter;
+    orva::document::COrvaDoc doc;
+    ASSERT_TRUE(doc.OpenBookFile(fs::path(ORVA_SAMPLE_DATA_DIR) / kSampleBookName));
+    orva::trading::OrvaAccount& account = doc.GetAccount();
+    const VDate date = account.GetDate();
+    int futures = 0;
+    std::set<std::string> months;
+    auto live = [&](const orva::trading::FuturesOrder& o) {
+        ASSERT_TRUE(o.ContractData()) << o.contract.GetContractCode();
+        EXPECT_GT(o.ContractData()->GetContractDate(), date) << o.contract.GetContractCode() << " has ended";
+        months.insert(o.contract.GetContractCode());
+        ++futures;
+    };
+    for (const auto& top : account.Orders().Orders()) {
+        if (top->TestAssociation(orva::trading::AssocPosition) || !top->IsFilled()) continue;
+        if (top->Kind() == orva::trading::OrderKind::Futures) {
+            const auto& o = static_cast<const orva::trading::FuturesOrder&>(*top);
+            live(o);
+            if (o.OwnsLinkedOrder() && o.TestAssociation(orva::trading::AssocSpreadLeg)) live(*o.LinkedOrder());
+        } else if (top->Kind() == orva::trading::OrderKind::Option) {
+            const auto& o = static_cast<const orva::trading::FuturesOptionOrder&>(*top);
+            ASSERT_TRUE(o.OptionSeries());
+            EXPECT_GT(o.OptionSeries()->GetUnderlying()->GetOptionExpirationDay(), date) << "the option has expired";
+        }
+    }
+    EXPECT_GE(futures, 3) << "the corn bought and the spread's two legs";
+    EXPECT_EQ(months.size(), 3u) << "the corn month and the spread's two months after it";
+}
+
 // Looking at every chart of the book and stepping on each, without entering
 // anything, leaves the account as it was: whichever chart the book is left
 // on, its saved account block is the one read, byte for byte, and back on the
@@ -286,7 +323,11 @@ TEST(SampleBook, EveryChartOpensOnItsLatestBarsAutoscaledWithStudiesAndOverlays)
         SCOPED_TRACE(chart->GetContractKey().GetContractCode());
         const int last = object->GetBarCount() - 1;
         EXPECT_EQ(object->CURRENT_DATE, last) << "the replay position is the latest bar";
-        EXPECT_GT(object->DRAW_START, 0) << "not the oldest bars";
+        // A contract younger than a window of bars (the spread's far leg) shows them all.
+        if (last >= 75)
+            EXPECT_GT(object->DRAW_START, 0) << "not the oldest bars";
+        else
+            EXPECT_EQ(object->DRAW_START, 0) << "all of a young contract's bars";
         EXPECT_LE(last - object->DRAW_START, 75) << "the latest bars fit a 1280-pixel screen's chart window";
         EXPECT_EQ(object->settings.AUTOSCALE, 1);
         EXPECT_GE(object->CURRENT_INDICATOR, 0) << "a study is shown";

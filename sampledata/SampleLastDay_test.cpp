@@ -2,10 +2,12 @@
 // contracts still trading then, with options quoted on the last day.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <map>
+#include <vector>
 #include <string>
 
 #include "marketdata/VContractMonthFutures.h"
@@ -23,21 +25,53 @@ TEST(SampleLastDay, TheBookTakesTheContractsOfItsLastDay) {
     struct Case {
         const char* name;
         int lastDay;
-        std::string corn;
-        int spreadYear;
+        std::string corn, spreadNear, spreadFar;
         std::string silver;
     };
     const Case cases[] = {
-        {"the day the tests are written for", kTestsLastDay, "2026H", 2025, "2025Z"},
-        {"mid-year: the July options are the next to expire", 20260615, "2026N", 2026, "2026Z"},
-        {"after December's corn expired, before its silver did", 20261218, "2027H", 2026, "2026Z"},
+        {"the day the tests are written for", kTestsLastDay, "2026H", "2026K", "2026N", "2025Z"},
+        {"mid-year: the July options are the next to expire", 20260615, "2026N", "2026U", "2026Z", "2026Z"},
+        {"after December's corn expired, before its silver did", 20261218, "2027H", "2027K", "2027N", "2026Z"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const SampleBookContracts contracts = SampleBookContractsFor(c.lastDay);
         EXPECT_EQ(contracts.corn, c.corn);
-        EXPECT_EQ(contracts.spreadYear, c.spreadYear);
+        EXPECT_EQ(contracts.spreadNear, c.spreadNear);
+        EXPECT_EQ(contracts.spreadFar, c.spreadFar);
         EXPECT_EQ(contracts.silver, c.silver);
+    }
+}
+
+// Whatever day the sample ends on, the corn months of the book's positions
+// (the corn, and the two months after it in the spread) still trade on it,
+// and the spread's legs have bars in common before it, on which the book
+// fills the spread.
+TEST(SampleLastDay, TheBooksPositionsAreInContractsStillTradingOnTheLastDay) {
+    for (VDate last = VDate::FromYmd(2024, 1, 2); last < VDate::FromYmd(2027, 1, 1); last += 7) {
+        SCOPED_TRACE(last.Format(1));
+        SampleDataOptions options;
+        options.lastDay = last.GetYyyymmdd();
+        const SampleBookContracts book = SampleBookContractsFor(options.lastDay);
+        const std::vector<SampleContract> contracts = SampleContractsOf(1134, options);
+        auto find = [&](const std::string& code) -> const SampleContract* {
+            for (const SampleContract& c : contracts)
+                if (c.code == code) return &c;
+            return nullptr;
+        };
+        const SampleContract* corn = find(book.corn);
+        const SampleContract* near = find(book.spreadNear);
+        const SampleContract* far = find(book.spreadFar);
+        ASSERT_NE(corn, nullptr) << book.corn;
+        ASSERT_NE(near, nullptr) << book.spreadNear;
+        ASSERT_NE(far, nullptr) << book.spreadFar;
+        EXPECT_GT(corn->optionExpiry, last);
+        EXPECT_LT(corn->lastDay, near->lastDay);
+        EXPECT_LT(near->lastDay, far->lastDay);
+        for (const SampleContract* c : {corn, near, far}) EXPECT_GT(c->lastDay, last) << c->code;
+        int common = 0;
+        for (VDate d = std::max(near->firstDay, far->firstDay); d <= last; d += 1) common += d.GetDayOfWeek() >= 2;
+        EXPECT_GE(common, 3) << "days both legs of the spread trade";
     }
 }
 

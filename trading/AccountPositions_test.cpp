@@ -326,6 +326,25 @@ TEST_F(PositionsTest, AnAverageFinerThanThePriceIsValuedToTheCent) {
     }
 }
 
+// A position held past its contract's last bar keeps the value of its last
+// settlement, whatever later date the account stands on: the position order
+// (its marker and the ledger's Gain) and the account's open futures P/L alike.
+// (The ledger's "Days til Exp" reads "Expired" for it.)
+TEST_F(PositionsTest, APositionHeldPastItsLastDayKeepsItsLastSettlement) {
+    FuturesOrder::SetCommission(12.5);
+    Filled(true, 100, 1, 2);
+    const double settled = (105 - 100) * 2 * 50 - 2 * 12.5;  // the last close is 105
+    for (const int daysAfter : {0, 1, 30, 400}) {
+        SCOPED_TRACE(std::to_string(daysAfter) + " days after the last bar");
+        account.ComputeAsOf(m.Date(5) + daysAfter);
+        const FuturesOrder* p = FuturesPosition(m.Key());
+        ASSERT_NE(p, nullptr);
+        EXPECT_EQ(p->quantity, 2);
+        EXPECT_NEAR(p->GetOpenProfit(), settled, 1e-9);
+        EXPECT_NEAR(ToFraction(account.openFuturesPL), settled, 1e-9);
+    }
+}
+
 TEST_F(PositionsTest, ExerciseFuturesAndSpreadLegsJoinTheContractsPosition) {
     test::TradingSymbols::Ensure();
     const ContractKey corn(test::kCornId, "2014H");
