@@ -351,7 +351,7 @@ bool CMainFrame::CreateClient() {
     if (settings::GetProgVal(settings::setting::TAB_DEF_HIT2, &storedHeight, sizeof storedHeight) ==
         sizeof storedHeight)
         storedUpperRow_ = storedHeight;
-    upperRowHeight_ = UpperRowHeight(storedUpperRow_, 0);
+    upperRowHeight_ = UpperRowHeight(storedUpperRow_, 0, {});
 
     mainSplitter_ = MakeStaticSplitter(this, wxID_ANY);
     autopilotPage_ = new orva::panel::AutopilotPane(
@@ -479,10 +479,26 @@ void CMainFrame::KeepPaneLayout() {
     if (lowerPaneHidden_) {
         mainSplitter_->SetSashPosition(kUpperRowOutOfSight);
     } else if (!userMovesUpperRow_) {
-        const int rows = mainSplitter_->GetClientSize().y - mainSplitter_->GetSashSize();
-        if (rows > upperRowHeight_ && mainSplitter_->GetSashPosition() != upperRowHeight_)
+        // The row takes its part of the frame's height as it is now (grown,
+        // maximized or made smaller), the lower pane the rest.
+        const int rows = UpperAndLowerRows();
+        upperRowHeight_ = UpperRowHeight(storedUpperRow_, rows, RowLeast());
+        if (rows > 0 && mainSplitter_->GetSashPosition() != upperRowHeight_)
             mainSplitter_->SetSashPosition(upperRowHeight_);
     }
+}
+
+int CMainFrame::UpperAndLowerRows() const {
+    return std::max(mainSplitter_->GetClientSize().y - mainSplitter_->GetSashSize(), 0);
+}
+
+RowLeastHeights CMainFrame::RowLeast() const {
+    RowLeastHeights least;
+    if (const orva::chartview::ChartView* view = GetChartView()) least.upper = view->LeastHeight();
+    // The ledger takes the same height as the Autopilot page, so that the
+    // rows are the same whichever tabs were chosen before.
+    if (autopilotPage_ != nullptr) least.lower = autopilotPage_->LeastHeight();
+    return least;
 }
 
 void CMainFrame::ToggleControlPanel() {
@@ -552,7 +568,7 @@ void CMainFrame::ShowHideAutopilot(int which) {
     if (wanted == ledgerPage_) ledgerPage_->UpdateLedger();
     // The upper row takes its stored height again, or without one what the
     // frame leaves above the lower pane.
-    upperRowHeight_ = UpperRowHeight(storedUpperRow_, mainSplitter_->GetClientSize().y);
+    upperRowHeight_ = UpperRowHeight(storedUpperRow_, UpperAndLowerRows(), RowLeast());
     mainSplitter_->SetSashGravity(0.0);
     mainSplitter_->SetSashPosition(upperRowHeight_);
 }

@@ -204,6 +204,12 @@ private:
     /// Sets the control panel column and the upper row to their own sizes
     /// again when the frame has room for them.
     void KeepPaneLayout();
+    /// The height the upper row and the lower pane share (the splitter's
+    /// client less its sash).
+    int UpperAndLowerRows() const;
+    /// The least heights of the upper row (the chart window's) and of the
+    /// lower pane (the Autopilot page's).
+    RowLeastHeights RowLeast() const;
     /// Runs the step once the window manager has mapped the frame.
     void WhenMapped(std::function<void()> step);
     void ReturnToNormalRect();

@@ -48,20 +48,31 @@ inline int ControlPanelWidth(int storedWidth, int pixelsPerInch) {
 }
 
 /// The factory height of the upper row (control panel and chart window).
+/// Stored, it is no height the user chose: the settings give it when none is
+/// stored.
 inline constexpr int kFactoryUpperRowHeight = 250;
-/// What the lower pane takes of the frame's free client height when no
-/// upper row height is stored at all: room for the Autopilot page's results
-/// bar, its statistics beside the Graph, Trades and Print buttons and, below
-/// them, a balance graph about 140 pixels high (175 left the graph a 12-pixel
-/// strip).
-inline constexpr int kLowerPaneShare = 300;
+/// The lower pane's share of the height, in percent, while the user has not
+/// dragged the divider.
+inline constexpr int kLowerPaneSharePercent = 40;
 
-/// The upper row's height while the lower pane (Autopilot or account) shows.
-/// `stored` is the stored height, nothing when none can be read; a stored
-/// height below 0 or taller than any window (kMaxWindowSide) is taken as
-/// unreadable. Without a usable height the row takes the frame's free client
-/// height less the lower pane's share, but never less than the factory height.
-inline int UpperRowHeight(std::optional<int> stored, int freeClientHeight);
+/// The least heights of the two rows: the chart window with the least price
+/// area and indicator panel it stays readable with, and the lower pane with
+/// the Autopilot page's results bar whole and the least of its graph.
+struct RowLeastHeights {
+    int upper = 0;
+    int lower = 0;
+};
+
+/// The upper row's height in a splitter whose two rows have `height` pixels
+/// while the lower pane (Autopilot or account) shows. `stored` is the height
+/// the user dragged the divider to, nothing when none is stored (the factory
+/// height, a height below 0 or taller than any window, kMaxWindowSide, count
+/// as none); the user's height holds. Without one the lower pane takes its
+/// share of the height, each row keeping its least height while the window
+/// holds both; in a window too low for both they share it in proportion to
+/// their least heights. A height of 0 (not laid out yet) gives the factory
+/// height.
+inline int UpperRowHeight(std::optional<int> stored, int height, RowLeastHeights least);
 
 /// The height to store after the upper row was resized: only a size the
 /// user dragged the divider to while the lower pane shows; while the lower
@@ -206,9 +217,14 @@ inline ScreenRect NormalRectToStore(const ScreenRect& tracked, const ScreenRect&
     return IsUsableWindowSize(tracked.width, tracked.height) ? tracked : fallback;
 }
 
-inline int UpperRowHeight(std::optional<int> stored, int freeClientHeight) {
-    if (stored && *stored >= 0 && *stored <= kMaxWindowSide) return *stored;
-    return std::max(kFactoryUpperRowHeight, freeClientHeight - kLowerPaneShare);
+inline int UpperRowHeight(std::optional<int> stored, int height, RowLeastHeights least) {
+    if (height <= 0) return kFactoryUpperRowHeight;
+    if (stored && *stored >= 0 && *stored <= kMaxWindowSide && *stored != kFactoryUpperRowHeight) return *stored;
+    const long long upper = std::max(least.upper, 0), lower = std::max(least.lower, 0);
+    if (height < upper + lower)
+        return static_cast<int>(static_cast<long long>(height) * upper / (upper + lower));
+    const int share = height - static_cast<int>(static_cast<long long>(height) * kLowerPaneSharePercent / 100);
+    return std::clamp(share, static_cast<int>(upper), height - static_cast<int>(lower));
 }
 
 inline std::optional<int> UpperRowHeightToStore(int sashPosition, bool userDragged, bool lowerPaneShown) {

@@ -54,29 +54,32 @@ TEST(MainFrameLayout, OnlyTheFactoryPanelWidthFollowsTheScreenResolution) {
     }
 }
 
-TEST(MainFrameLayout, UpperRowTakesTheStoredHeightOrWhatTheFrameLeaves) {
+TEST(MainFrameLayout, TheLowerPaneTakesItsShareAndEachRowItsLeastHeight) {
+    // The least heights of a chart window and an Autopilot page at 96 pixels per inch.
+    constexpr RowLeastHeights least{202, 254};
     struct Case {
         const char* name;
         std::optional<int> stored;
-        int freeHeight, height;
+        int rows, height;
     };
     const Case cases[] = {
-        {"factory height", 250, 900, 250},
-        {"user's height", 412, 900, 412},
-        {"collapsed row kept", 0, 900, 0},
+        {"nothing stored, maximized on 1600x1000: 40 % below", std::nullopt, 880, 528},
+        {"the factory height is no choice", kFactoryUpperRowHeight, 880, 528},
+        {"nothing stored, 500 high: the lower pane keeps its least", std::nullopt, 500, 246},
+        {"nothing stored, 456 high: both at their least", std::nullopt, 456, 202},
+        {"1024x700 screen, 448 high: shared in proportion", std::nullopt, 448, 198},
+        {"the user's height", 412, 900, 412},
+        {"the user's height past the lower pane's least", 800, 900, 800},
+        {"a row the user dragged shut stays shut", 0, 900, 0},
         {"tallest window", kMaxWindowSide, 900, kMaxWindowSide},
-        {"nothing stored, 778 high", std::nullopt, 778, 478},
-        {"nothing stored, 600 high", std::nullopt, 600, 300},
-        {"nothing stored, 400 high", std::nullopt, 400, 250},
-        {"nothing stored, no room", std::nullopt, 0, 250},
-        {"negative taken as unreadable", -40, 800, 500},
-        {"beyond any window taken as unreadable", kMaxWindowSide + 1, 800, 500},
-        {"huge taken as unreadable", 2147483647, 300, 250},
+        {"not laid out yet", std::nullopt, 0, kFactoryUpperRowHeight},
+        {"negative taken as unreadable", -40, 800, 480},
+        {"beyond any window taken as unreadable", kMaxWindowSide + 1, 800, 480},
+        {"huge taken as unreadable", 2147483647, 300, 132},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(UpperRowHeight(c.stored, c.freeHeight), c.height)
-            << c.name << ": stored " << (c.stored ? std::to_string(*c.stored) : "none") << ", free height "
-            << c.freeHeight;
+        EXPECT_EQ(UpperRowHeight(c.stored, c.rows, least), c.height)
+            << c.name << ": stored " << (c.stored ? std::to_string(*c.stored) : "none") << ", rows " << c.rows;
     }
 }
 

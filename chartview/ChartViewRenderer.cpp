@@ -245,7 +245,9 @@ void ChartViewRenderer::Layout(DrawSurface& target, orva::chart::OrvaChart* char
     in.printing = printing;
     std::int32_t divider = 0;
     orva::settings::GetProgVal(setting::CHART_DIV_POS, &divider, sizeof divider);
-    in.panelHeight = divider;
+    // A page shows the panel's share of the screen's height as the screen
+    // showed it, after the panel gave way to the price area there.
+    in.panelHeight = printing && savedPanelHeight_ >= 0 ? savedPanelHeight_ : divider;
     in.savedClientHeight = savedClientHeight_;
     in.priceDrawHasChart = chart != nullptr;
     in.hasDocument = true;
@@ -357,6 +359,7 @@ PaintOutcome ChartViewRenderer::PaintFrame(DrawSurface& target, orva::document::
     } else if (!printing) {
         savedPriceWidth_ = geometry_.zones.priceAreaRect.Width();
         savedClientHeight_ = base.Height();
+        if (chart != nullptr) savedPanelHeight_ = geometry_.zones.panelRect.Height();
         screenBarSpacing_ = scale_.barSpacing;
     }
 

@@ -183,6 +183,7 @@ private:
     int orderLabelWidth_ = 0;     ///< width of an order label at the last layout with a chart
     int savedPriceWidth_ = 0;     ///< price area width at the last screen paint
     int savedClientHeight_ = 0;   ///< client height at the last screen paint
+    int savedPanelHeight_ = -1;   ///< the panel's height at the last screen paint with one; -1 before
     float screenBarSpacing_ = 1.0f;  ///< pixels a bar at the last screen paint
     bool navigationPainted_ = false;  ///< the strip was painted on the screen once
     bool slideActive_ = false;

@@ -317,6 +317,34 @@ TEST_F(RendererTest, PrintedPagesKeepTheScreenLayout) {
     }
 }
 
+TEST_F(RendererTest, APagePrintsThePanelAsALowWindowShowsIt) {
+    // A window too low for the stored 200-pixel panel: on the screen the panel
+    // gives way to the price area, and the page keeps the screen's shares.
+    constexpr Rect kLowClient{0, 0, 800, 180};
+    constexpr PageMetrics kLandscape{3300, 2550, 300, 279, 216};
+    AddChart(300);
+    RecordingSurface probe;
+    renderer_.MeasureAxisSizes(probe, &doc_);
+    RecordingSurface screen;
+    renderer_.Paint(screen, &doc_, kLowClient);
+    const ViewZones shown = renderer_.Zones();
+    // The room shared 100 : 50 between the price area and the panel.
+    const int panel = shown.panelRect.Height();
+    ASSERT_GT(panel, 0);
+    ASSERT_LT(panel, 60);
+    ASSERT_GT(shown.priceAreaRect.Height(), panel);
+
+    RecordingSurface printer(orva::platform::Size{300, 300}, /*printing=*/true);
+    renderer_.BeginPrinting(printer, &doc_);
+    renderer_.PaintPage(printer, &doc_, kLandscape);
+    renderer_.EndPrinting();
+    const int panelTop = kLandscape.vertRes - panel * kLandscape.vertRes / kLowClient.bottom;
+    const std::vector<Rect> splitter = printer.FilledRects(FrameColours{}.face);
+    EXPECT_TRUE(std::any_of(splitter.begin(), splitter.end(),
+                            [&](const Rect& r) { return r.bottom == panelTop && r.right == kLandscape.horzRes; }))
+        << "no splitter ending at " << panelTop << "\n" << printer.Dump();
+}
+
 /// Records the hints the document sends.
 class HintLog : public orva::document::DocObserver {
 public:

@@ -8,6 +8,10 @@ namespace orva::chartview {
 
 namespace {
 
+/// The pixels a zone of a fractional height takes above the edge it is
+/// laid out from (the layout truncates the other edge).
+int WholePixels(double height) { return static_cast<int>(std::ceil(std::max(height, 0.0))); }
+
 }  // namespace
 
 FixedSizes FixedSizesForResolution(int dpiX, int dpiY) {
@@ -17,6 +21,11 @@ FixedSizes FixedSizesForResolution(int dpiX, int dpiY) {
     sizes.priceAxisWidth = dpiX * 0.6125;
     sizes.dateAxisHeight = dpiY * 0.23;
     return sizes;
+}
+
+int LeastChartHeight(const FixedSizes& sizes) {
+    return PixelTrunc(sizes.navBarHeight) + WholePixels(sizes.dateAxisHeight) + WholePixels(sizes.splitterHeight) +
+           kLeastPriceAreaHeight + kLeastPanelHeight;
 }
 
 int BarsBeforeLabel(int areaWidth, int labelWidth, float barSpacing) {
@@ -51,6 +60,17 @@ ViewZones ComputeViewZones(const LayoutInput& in) {
 
     z.navBarRect = Rect{b.left, b.top, b.right, b.top + PixelTrunc(sizes.navBarHeight)};
     const int navBottom = z.navBarRect.bottom;
+    // On the screen the panel leaves the price area its least height, however
+    // tall it was made, so that the chart stays readable in a low window.
+    if (!in.printing && divider != kNoPanel) {
+        const long long room = std::max(b.bottom - navBottom - WholePixels(sizes.splitterHeight) -
+                                            WholePixels(sizes.dateAxisHeight), 0);
+        const long long price =
+            room >= kLeastPriceAreaHeight + kLeastPanelHeight
+                ? kLeastPriceAreaHeight
+                : room * kLeastPriceAreaHeight / (kLeastPriceAreaHeight + kLeastPanelHeight);
+        divider = static_cast<int>(std::min<long long>(divider, room - price));
+    }
 
     if (divider != kNoPanel) {
         const int panelTop = b.bottom - divider;

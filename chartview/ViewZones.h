@@ -13,6 +13,12 @@ using orva::platform::Rect;
 
 /// The panel height that means "no panel" (no chart in the price painter).
 inline constexpr int kNoPanel = -999;
+/// The least heights the price area and the indicator panel keep on the
+/// screen while the window has room for both: the panel gives way to the
+/// price area down to its own least, and in a window too low for both they
+/// share the room in proportion.
+inline constexpr int kLeastPriceAreaHeight = 100;
+inline constexpr int kLeastPanelHeight = 50;
 
 /// Fixed pixel sizes of the zones (kept as doubles; the layout truncates them).
 struct FixedSizes {
@@ -25,6 +31,10 @@ struct FixedSizes {
 /// The sizes from the screen's resolution: splitter 1/16 inch, navigation
 /// strip 1/4 inch, price axis 0.6125 inch, date axis 0.23 inch.
 FixedSizes FixedSizesForResolution(int dpiX, int dpiY);
+
+/// The least height of a chart window with these sizes: the navigation
+/// strip, the date axis, the splitter and the least price area and panel.
+int LeastChartHeight(const FixedSizes& sizes);
 
 /// The nine zones and the bars that fit left of an order label.
 struct ViewZones {
@@ -44,7 +54,7 @@ struct ViewZones {
 struct LayoutInput {
     Rect base;                ///< the client area, or the page's chart area when printing
     int panelHeight = 0;      ///< the stored panel height in pixels; negative counts as 0
-    bool printing = false;    ///< the panel height then scales with the page height
+    bool printing = false;    ///< the panel height (the screen's) then scales with the page height
     int savedClientHeight = 0;  ///< client height at the last screen paint (0 counts as 1)
     bool priceDrawHasChart = false;  ///< on screen, without a chart there is no panel
     bool hasDocument = true;

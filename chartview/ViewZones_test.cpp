@@ -82,6 +82,12 @@ LayoutInput PrintedLandscape() {
     return in;
 }
 
+LayoutInput LowScreen() {
+    LayoutInput in = ScreenWithChart();
+    in.base = Rect{0, 0, 800, 180};
+    return in;
+}
+
 LayoutInput PrintedWithoutScreenPaint() {
     LayoutInput in = ScreenWithChart(3);
     in.printing = true;
@@ -99,9 +105,15 @@ INSTANTIATE_TEST_SUITE_P(
         ZonesCase{"axis column on the left", AxisLeft(), {0, 0, 800, 24}, {58, 24, 800, 371}, {0, 24, 58, 371},
                   {58, 371, 800, 394}, {0, 371, 58, 394}, {0, 394, 800, 400}, {58, 400, 800, 600},
                   {0, 400, 58, 600}, 67},
-        ZonesCase{"panel taller than the window: price area of zero height", ScreenWithChart(1000),
-                  {0, 0, 800, 24}, {0, 24, 741, 24}, {741, 24, 800, 24}, {0, 24, 741, 24}, {741, 24, 800, 24},
-                  {0, 24, 800, 30}, {0, 30, 741, 600}, {741, 30, 800, 600}, 67},
+        // On the screen the panel gives way: the price area keeps its least
+        // height of the 547 pixels the axes and the splitter leave.
+        ZonesCase{"panel taller than the window leaves the price area its least height", ScreenWithChart(1000),
+                  {0, 0, 800, 24}, {0, 24, 741, 124}, {741, 24, 800, 124}, {0, 124, 741, 147},
+                  {741, 124, 800, 147}, {0, 147, 800, 153}, {0, 153, 741, 600}, {741, 153, 800, 600}, 67},
+        // 127 pixels for both, shared 100 : 50 (84 and 43).
+        ZonesCase{"a window too low for both shares it in proportion", LowScreen(), {0, 0, 800, 24},
+                  {0, 24, 741, 108}, {741, 24, 800, 108}, {0, 108, 741, 131}, {741, 108, 800, 131},
+                  {0, 131, 800, 137}, {0, 137, 741, 180}, {741, 137, 800, 180}, 67},
         ZonesCase{"negative panel height counts as none", ScreenWithChart(-50), {0, 0, 800, 24},
                   {0, 24, 741, 571}, {741, 24, 800, 571}, {0, 571, 741, 594}, {741, 571, 800, 594},
                   {0, 594, 800, 600}, {0, 600, 741, 600}, {741, 600, 800, 600}, 67},
@@ -123,6 +135,17 @@ INSTANTIATE_TEST_SUITE_P(
         for (const char ch : std::string(test.param.name)) n += std::isalnum(static_cast<unsigned char>(ch)) ? ch : '_';
         return n;
     });
+
+TEST(ViewZones, AChartWindowOfTheLeastHeightShowsTheLeastPriceAreaAndPanel) {
+    for (const int dpi : {96, 120, 144}) {
+        LayoutInput in = ScreenWithChart();
+        in.sizes = FixedSizesForResolution(dpi, dpi);
+        in.base = Rect{0, 0, 800, LeastChartHeight(in.sizes)};
+        const ViewZones z = ComputeViewZones(in);
+        EXPECT_EQ(z.priceAreaRect.Height(), kLeastPriceAreaHeight) << dpi << " pixels per inch";
+        EXPECT_EQ(z.panelRect.Height(), kLeastPanelHeight) << dpi << " pixels per inch";
+    }
+}
 
 TEST(PrintedChartArea, PortraitTopHalfLandscapeBelowMargin) {
     struct Case {

@@ -1,5 +1,6 @@
 #include "qa/PaneHeightsProbe.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 
@@ -45,11 +46,21 @@ private:
             lower = pane->GetSize().y;
         if (wxWindow* ledger = static_cast<wxWindow*>(frame_.GetLedgerPage()); ledger != nullptr && ledger->IsShownOnScreen())
             lower = ledger->GetSize().y;
-        if (orva::panel::AutopilotPane* page = frame_.GetAutopilotPage(); page != nullptr && page->IsShownOnScreen())
-            if (wxWindow* g = page->GraphWindow(); g != nullptr && g->IsShownOnScreen()) graph = g->GetSize().y;
+        // The results bar runs from the page's top to the statistics list's
+        // bottom: the part of it inside the page, and all of it.
+        int bar = 0, barWhole = 0;
+        if (orva::panel::AutopilotPane* page = frame_.GetAutopilotPage(); page != nullptr && page->IsShownOnScreen()) {
+            if (wxWindow* g = page->GraphWindow(); g != nullptr && g->IsShownOnScreen())
+                graph = std::max(0, std::min(g->GetRect().GetBottom() + 1, page->GetClientSize().y) - g->GetPosition().y);
+            if (wxWindow* stats = page->StatsList(); stats != nullptr) {
+                barWhole = stats->GetRect().GetBottom() + 1;
+                bar = std::min(barWhole, page->GetClientSize().y);
+            }
+        }
         return "panes at " + std::to_string(client.x) + "x" + std::to_string(client.y) + ": chart " +
                std::to_string(chart) + " (price area " + std::to_string(price) + ", panel " + std::to_string(panel) +
-               "), lower pane " + std::to_string(lower) + " (graph " + std::to_string(graph) + ")";
+               "), lower pane " + std::to_string(lower) + " (results bar " + std::to_string(bar) + " of " +
+               std::to_string(barWhole) + ", graph " + std::to_string(graph) + ")";
     }
 
     app::CMainFrame& frame_;

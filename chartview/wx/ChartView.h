@@ -57,6 +57,9 @@ public:
     int GetPaintCount() const { return paintCount_; }
 
     ChartViewRenderer& Renderer() { return renderer_; }
+    /// The least height the window is readable at: its strips and axes, and
+    /// the least price area and indicator panel (ViewZones.h).
+    int LeastHeight() const { return LeastChartHeight(renderer_.GetFixedSizes()); }
     ChartViewController& Controller() { return controller_; }
 
     /// The popup menu that the last right press opened (its items as built),

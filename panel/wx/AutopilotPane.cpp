@@ -340,8 +340,12 @@ AutopilotPane::AutopilotPane(wxWindow* parent, document::COrvaDoc& doc, std::fun
     middle->Add(stats_, 1, wxEXPAND | wxALL, 4);
     stats_->SetMinSize(wxSize(-1, listHeight));
     sizer->Add(middle, 0, wxEXPAND);
-    sizer->Add(graph_, 1, wxEXPAND | wxLEFT | wxRIGHT | wxBOTTOM, 4);
-    sizer->Add(trades_, 1, wxEXPAND | wxLEFT | wxRIGHT | wxBOTTOM, 4);
+    // The graph and the trades list take what the results bar leaves, however
+    // little: the frame gives the page its least height (LeastHeight).
+    for (wxWindow* page : {static_cast<wxWindow*>(graph_), static_cast<wxWindow*>(trades_)}) {
+        page->SetMinSize(wxSize(-1, 0));
+        sizer->Add(page, 1, wxEXPAND | wxLEFT | wxRIGHT | wxBOTTOM, 4);
+    }
     SetSizer(sizer);
     graphButton_->Bind(wxEVT_TOGGLEBUTTON, [this](wxCommandEvent&) { ShowPage(1); });
     tradesButton_->Bind(wxEVT_TOGGLEBUTTON, [this](wxCommandEvent&) { ShowPage(0); });
@@ -377,6 +381,10 @@ AutopilotPane::AutopilotPane(wxWindow* parent, document::COrvaDoc& doc, std::fun
     });
     showOrders_->Bind(wxEVT_TOGGLEBUTTON, [this](wxCommandEvent&) { OnShowOrders(); });
     RefreshPage(true);
+}
+
+int AutopilotPane::LeastHeight() const {
+    return GetSizer()->CalcMin().y + FromDIP(kLeastGraphHeight);
 }
 
 void AutopilotPane::Post(bool refresh, bool full) {

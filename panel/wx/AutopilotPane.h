@@ -39,6 +39,14 @@ public:
     AutopilotPane(wxWindow* parent, document::COrvaDoc& doc, std::function<void(bool full)> postRefresh,
                   const wxString& name);
 
+    /// The least height of the graph (and of the trades list in its place),
+    /// in pixels at 96 pixels per inch.
+    static constexpr int kLeastGraphHeight = 100;
+    /// The least height the page is readable at: the results bar whole (the
+    /// money settings, the statistics list beside the page buttons) and the
+    /// graph at its least.
+    int LeastHeight() const;
+
     /// Repaints the statistics, reloads the graph and, when `full`, the
     /// money settings of the current chart's engine.
     void RefreshPage(bool full);
