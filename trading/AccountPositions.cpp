@@ -154,7 +154,8 @@ void OrvaAccount::UpdateFuturesPositions() {
                         position = &o;
                     else if (FilledBy(o, asOfDate))
                         fills.push_back(TimedFillOf(o, o.quantity, o.buy, onTick(o.filledPrice), place));
-                } else if (FilledBy(o, asOfDate)) {
+                } else if (FilledBy(o, asOfDate) && !o.WithoutMarketData()) {
+                    // A spread with a leg whose month the data folder lacks is not valued.
                     const FuturesOrder* partner = o.LinkedOrder();
                     const FuturesOrder* leg = o.contract == key ? &o
                                               : (partner != nullptr && partner->contract == key) ? partner

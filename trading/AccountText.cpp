@@ -240,14 +240,17 @@ std::set<ContractKey> OrvaAccount::ContractsOfOrders() const {
 }
 
 std::vector<std::wstring> OrvaAccount::OrdersWithoutData() const {
-    // One line an order: side, quantity, symbol, month, kind, placement date.
-    auto line = [](const OrderBase& o, bool buy, std::int32_t quantity, const std::string& kind) {
+    // The symbol's name and the month ("Corn 2027H"); a symbol the database lacks by its id.
+    auto contractText = [](const ContractKey& key) {
         const orva::marketdata::SymbolDirectory* directory = orva::marketdata::GetSymbolDirectory();
-        const orva::marketdata::VSymbol* symbol =
-            directory ? directory->FindSymbol(o.contract.GetSymbolId()) : nullptr;
-        const std::string name = symbol ? symbol->GetName() : "symbol " + std::to_string(o.contract.GetSymbolId());
-        return platform::Utf8ToWide(std::string(buy ? "Buy " : "Sell ") + std::to_string(quantity) + " " + name +
-                                    " " + o.contract.GetContractCode() + " " + kind + ", placed " +
+        const orva::marketdata::VSymbol* symbol = directory ? directory->FindSymbol(key.GetSymbolId()) : nullptr;
+        return (symbol ? symbol->GetName() : "symbol " + std::to_string(key.GetSymbolId())) + " " +
+               key.GetContractCode();
+    };
+    // One line an order: side, quantity, contract, kind, placement date.
+    auto line = [&](const OrderBase& o, bool buy, std::int32_t quantity, const std::string& kind) {
+        return platform::Utf8ToWide(std::string(buy ? "Buy " : "Sell ") + std::to_string(quantity) + " " +
+                                    contractText(o.contract) + " " + kind + ", placed " +
                                     settings::FormatTagDate(o.orderDate));
     };
     std::vector<std::wstring> lines;
@@ -256,6 +259,12 @@ std::vector<std::wstring> OrvaAccount::OrdersWithoutData() const {
         if (top->Kind() == OrderKind::Futures) {
             const auto& o = static_cast<const FuturesOrder&>(*top);
             if (!o.WithoutMarketData()) continue;
+            if (const FuturesOrder* other = o.TestAssociation(AssocSpreadLeg) ? o.LinkedOrder() : nullptr) {
+                // A spread: its listed leg, bought or sold, against the other leg.
+                lines.push_back(line(o, o.TestAssociation(AssocSpreadBought), o.quantity,
+                                     "Spread against " + contractText(other->contract)));
+                continue;
+            }
             const std::string type = FuturesOrderTypeName(o.orderType);
             lines.push_back(line(o, o.buy, o.quantity, type.empty() ? "Futures" : "Futures " + type));
         } else if (top->Kind() == OrderKind::Option) {
@@ -267,7 +276,8 @@ std::vector<std::wstring> OrvaAccount::OrdersWithoutData() const {
         }
     }
     for (const auto& p : physicalOrders_)
-        if (!p->TestAssociation(AssocPosition) && p->WithoutMarketData()) lines.push_back(line(*p, p->buy, p->quantity, "Physical"));
+        if (!p->TestAssociation(AssocPosition) && p->WithoutMarketData())
+            lines.push_back(line(*p, p->buy, p->quantity, "Physical"));
     return lines;
 }
 

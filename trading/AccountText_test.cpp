@@ -460,6 +460,29 @@ TEST_F(AccountTextTest, OrdersOfAMonthWithoutDataAreKeptNamedLeftOutOfTheMoneyAn
     stop->SetAllDates(Day(4));
     stop->history.Add(stop->orderDate, 2, 390.25f);
     a.AddOrder(std::move(stop));
+    // A bought spread of corn 2014H against the missing month, filled.
+    const ContractKey spread(1, kCornId, "2014H", 1, kCornId, "2015H");
+    auto buyLeg = std::make_unique<FuturesOrder>();
+    auto sellLeg = std::make_unique<FuturesOrder>();
+    buyLeg->SetContract(corn);
+    sellLeg->contract = missing;
+    for (FuturesOrder* leg : {buyLeg.get(), sellLeg.get()}) {
+        leg->spreadKey = spread;
+        leg->orderType = kSpreadLimit;
+        leg->spreadPrice = -6;
+        leg->quantity = 1;
+        leg->SetAllDates(Day(2));
+        leg->filledDate = Day(3);
+        leg->SetAssociation(AssocSpreadLeg, true);
+        leg->SetAssociation(AssocSpreadBought, true);
+        leg->history.Add(leg->orderDate, 1, -6.0f);
+    }
+    buyLeg->buy = true;
+    buyLeg->filledPrice = 401;
+    sellLeg->filledPrice = 407;
+    sellLeg->SetAssociation(AssocSellLeg, true);
+    buyLeg->AttachSellLeg(std::move(sellLeg));
+    a.AddOrder(std::move(buyLeg));
     auto sale = std::make_unique<FuturesPhysicalOrder>();
     sale->contract = missing;
     sale->SetAllDates(Day(2));
@@ -486,7 +509,7 @@ TEST_F(AccountTextTest, OrdersOfAMonthWithoutDataAreKeptNamedLeftOutOfTheMoneyAn
         return found;
     };
     const std::vector<std::string> written = blocksOfMonth(block);
-    ASSERT_EQ(written.size(), 4u) << block;
+    ASSERT_EQ(written.size(), 5u) << block;
 
     OrvaAccount back;
     back.Serialize(22, Inner(block));
@@ -497,12 +520,15 @@ TEST_F(AccountTextTest, OrdersOfAMonthWithoutDataAreKeptNamedLeftOutOfTheMoneyAn
     const std::string placed2 = " 2015H Futures Market, placed " + settings::FormatTagDate(Day(2));
     const std::string placed4 = " 2015H Futures Stop, placed " + settings::FormatTagDate(Day(4));
     const std::string physical = " 2015H Physical, placed " + settings::FormatTagDate(Day(2));
+    const std::string spreadLine = " 2014H Spread against ZCQ test 2015H, placed " + settings::FormatTagDate(Day(2));
     const std::vector<std::wstring> named = back.OrdersWithoutData();
     std::string all;
     for (const std::wstring& n : named) all += platform::WideToUtf8(n) + "\n";
-    ASSERT_EQ(named.size(), 3u) << all;
+    ASSERT_EQ(named.size(), 4u) << all;
     EXPECT_NE(all.find("Buy 2 "), std::string::npos) << all;
-    for (const std::string& line : {placed2, placed4, physical}) EXPECT_NE(all.find(line), std::string::npos) << all;
+    EXPECT_NE(all.find("Buy 1 "), std::string::npos) << all;
+    for (const std::string& line : {placed2, placed4, physical, spreadLine})
+        EXPECT_NE(all.find(line), std::string::npos) << all;
     EXPECT_NE(all.find("Sell 2 "), std::string::npos) << all;
     EXPECT_NE(all.find("Sell 3000 "), std::string::npos) << all;
 

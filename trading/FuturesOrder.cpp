@@ -38,20 +38,15 @@ ContractKey SpreadKeyOfText(const std::string& text) {
                        parsed.legs.symbolId2, orva::marketdata::FormatYearMonthCode(parsed.months.leg2));
 }
 
-/// One leg of "<SPREAD_ID_YEARMON>": (id, code) when its contract month is
-/// found; an empty leg otherwise.
+/// One leg of "<SPREAD_ID_YEARMON>": (id, code) as written, also when the
+/// data folder lacks the leg's month, so that the spread is written back as
+/// it was read; an empty leg when the value names no symbol id.
 void ReadLeg(const std::string& value, std::int32_t& id, std::string& code) {
     std::int32_t readId = 0;
     std::string name;
-    try {
-        if (!ParseIdAndName(value, readId, name)) return;
-        FindFuturesMonth(readId, name);
-        id = readId;
-        code = name;
-    } catch (const std::exception& e) {
-        platform::LogLine() << "Book file: a spread leg \"" << value << "\" stays empty: " << e.what();
-        // the leg stays empty
-    }
+    if (!ParseIdAndName(value, readId, name)) return;
+    id = readId;
+    code = name;
 }
 
 }  // namespace

@@ -69,12 +69,16 @@ public:
 
     const orva::marketdata::FuturesDataHandle& ContractData() const { return contractData_; }
     void SetContractData(orva::marketdata::FuturesDataHandle data) { contractData_ = std::move(data); }
-    /// A single order that names its contract month but has no data bound:
-    /// the month is not in the data folder. It stays in the account and is
-    /// written back as read, but it is neither replayed nor valued.
+    /// An order that names its contract month but has no data bound: the
+    /// month is not in the data folder (for a spread leg, the month of either
+    /// leg). It stays in the account and is written back as read, but it is
+    /// neither replayed nor valued.
     bool WithoutMarketData() const {
-        return !contractData_ && !TestAssociation(AssocSpreadLeg) && !contract.IsSpread() &&
-               contract != orva::marketdata::ContractKey();
+        auto lacks = [](const FuturesOrder& o) {
+            return !o.contractData_ && !o.contract.IsSpread() && o.contract != orva::marketdata::ContractKey();
+        };
+        const FuturesOrder* leg = TestAssociation(AssocSpreadLeg) ? LinkedOrder() : nullptr;
+        return lacks(*this) || (leg != nullptr && lacks(*leg));
     }
     /// The bars of the spread a leg belongs to, kept once built (not written).
     const orva::marketdata::FuturesDataHandle& SpreadData() const { return spreadData_; }
