@@ -367,6 +367,9 @@ void DriveAutopilotQCalc(AutopilotPage& tab, AutopilotPane& pane, document::COrv
         const long long ms =
             longClicked ? std::chrono::duration_cast<std::chrono::milliseconds>(stopped - clicked).count() : -1;
         const bool moving = counts.size() >= 4 && std::is_sorted(counts.begin(), counts.end());
+        // The figure itself, for the measurements kept with the suite's output.
+        std::fprintf(stderr, "q-calc cancel on a busy machine: the search ended %lld ms after the click, %zu counts seen\n",
+                     ms, counts.size());
         check(longClicked && ms >= 0 && ms <= 500 && ShownQCalcProgress() == nullptr && threadsAfter <= threadsBefore &&
                   moving && s == before && stopEdit->GetValue() == "1",
               "on a busy machine a long search's progress moves and Cancel ends it at once",
