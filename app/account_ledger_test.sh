@@ -3,8 +3,9 @@
 # the sample book under openbox and drives the account pages with the mouse
 # and the keyboard as a user would: a click on the "My Account" tab shows the
 # account's statistics, the ledger under the chart lists the open positions,
-# a header click sorts them and a second click reverses them, the Deposit
-# button's dialog is cancelled, a withdrawal entered in the Withdraw dialog
+# a header click sorts them and a second click reverses them, the header's
+# arrow pointing the way they run (none on the Gain column, which orders
+# nothing), the Deposit button's dialog is cancelled, a withdrawal entered in the Withdraw dialog
 # shows in the deposits view and the Delete key removes it, a pending order
 # deleted from its row's right-click menu leaves the account and the chart's
 # markers, Ctrl with a right click shows "All Activity", whose trade log is
@@ -23,6 +24,7 @@ expect_steps "ledger drive" "the account tab shows the account's statistics" \
                             "the ledger shows in the lower pane" \
                             "the ledger lists the account's open positions" \
                             "a click on a column header sorts the ledger, a second click reverses it" \
+                            "the header's arrow points the way the rows run, and shows on no column that does not order them" \
                             "the Deposit button opens the deposit dialog; Cancel books nothing" \
                             "the deposits view lists the account's transactions" \
                             "the Delete key removes a withdrawal from the account and the ledger" \

@@ -503,7 +503,7 @@ bool CompareLedgerRowsReversed(const LedgerItem& a, const LedgerItem& b, int sor
 }
 
 void SortLedgerRows(std::vector<LedgerItem>& rows, int sortColumn, int sortDirection) {
-    if (sortColumn != 0 && sortColumn != 1) return;  // every pair compares equal: the order stays
+    if (!LedgerColumnSorts(sortColumn)) return;  // every pair compares equal: the order stays
     // The keys are made once per row (a comparison would make them again each time).
     const bool descending = sortDirection == 1;
     struct Keyed {
@@ -533,6 +533,13 @@ void SortLedgerRows(std::vector<LedgerItem>& rows, int sortColumn, int sortDirec
         return descending ? compare(a, b) > 0 : compare(a, b) < 0;
     });
     for (std::size_t i = 0; i < rows.size(); ++i) rows[i] = keyed[i].row;
+}
+
+bool LedgerColumnSorts(int sortColumn) { return sortColumn == 0 || sortColumn == 1; }
+
+LedgerSortMark LedgerSortMarkOf(int sortColumn, int sortDirection) {
+    if (!LedgerColumnSorts(sortColumn)) return {};
+    return {sortColumn, sortDirection != 1};
 }
 
 void LedgerHeaderClicked(int column, int& sortColumn, int& sortDirection) {

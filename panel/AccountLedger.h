@@ -177,6 +177,18 @@ bool CompareLedgerRowsReversed(const LedgerItem& a, const LedgerItem& b, int sor
 /// Sorts the rows: descending when the direction is 1, else ascending.
 /// Rows that compare equal keep their order.
 void SortLedgerRows(std::vector<LedgerItem>& rows, int sortColumn, int sortDirection);
+/// Whether rows sort by the column: only the date (0) and the symbol (1)
+/// columns order them; by any other column the rows stay as they were.
+bool LedgerColumnSorts(int sortColumn);
+/// The arrow the header shows: on the sort column when it orders the rows,
+/// pointing up ascending and down descending; no arrow (column -1) while the
+/// sort column is one that leaves the rows in no order, so the header never
+/// claims a sort that was not made.
+struct LedgerSortMark {
+    int column = -1;
+    bool ascending = true;
+};
+LedgerSortMark LedgerSortMarkOf(int sortColumn, int sortDirection);
 /// A click on the header column `column`: the same column flips the
 /// direction (1 becomes 0, anything else 1), another column becomes the sort
 /// column with the direction kept.

@@ -713,6 +713,27 @@ TEST(LedgerSorting, HeaderClicksFlipOrMoveTheSortColumn) {
     }
 }
 
+TEST(LedgerSorting, TheHeaderArrowShowsTheOrderMade) {
+    struct Case {
+        const char* name;
+        int sortColumn, direction;
+        int arrowColumn;
+        bool ascending;
+    } cases[] = {
+        {"date ascending points up", 0, 0, 0, true},
+        {"date descending points down", 0, 1, 0, false},
+        {"symbol descending points down", 1, 1, 1, false},
+        {"another stored direction is ascending", 1, 7, 1, true},
+        {"a column that orders nothing shows no arrow", 4, 0, -1, true},
+        {"nor when descending", 6, 1, -1, true},
+    };
+    for (const Case& c : cases) {
+        const LedgerSortMark mark = LedgerSortMarkOf(c.sortColumn, c.direction);
+        EXPECT_EQ(mark.column, c.arrowColumn) << c.name;
+        EXPECT_EQ(mark.ascending, c.ascending) << c.name;
+    }
+}
+
 TEST(LedgerColumnsAndMenus, ViewsHaveTheirColumnTablesAndStoredChoices) {
     platform::ScopedMemoryRegistry registry;
     struct Case {

@@ -164,11 +164,19 @@ DriveReport DriveLedger(ControlPanel& panel, const std::function<LedgerPage*()>&
               std::to_string(list.GetItemCount()) + " items");
 
     // A click on the "Symbol" header sorts by it; a second click reverses.
+    // The header's arrow, as the list draws it: "-" for none, else the
+    // column and "^" up or "v" down.
+    const auto arrow = [&list] {
+        const int column = list.GetSortIndicator();
+        return column < 0 ? std::string("-") : std::to_string(column) + (list.IsAscendingSortIndicator() ? "^" : "v");
+    };
     std::string problem = ClickListCell(list, -1, 1, wxMOUSE_BTN_LEFT, 1, 0.3);
     const std::vector<std::string> ascending = ColumnTexts(list, 1);
     const std::vector<std::string> ascendingKinds = ColumnTexts(list, 3);
+    const std::string ascendingArrow = arrow();
     if (problem.empty()) problem = ClickListCell(list, -1, 1, wxMOUSE_BTN_LEFT, 1, 0.7);
     const std::vector<std::string> descending = ColumnTexts(list, 1);
+    const std::string descendingArrow = arrow();
     std::printf("ledger sorted by symbol: %s / reversed: %s\n", Joined(ascending).c_str(), Joined(descending).c_str());
     std::vector<std::string> reversed(descending.rbegin(), descending.rend());
     // Futures rows order by their contract text; option rows have no symbol
@@ -188,6 +196,32 @@ DriveReport DriveLedger(ControlPanel& panel, const std::function<LedgerPage*()>&
               ascending != descending,
           "a click on a column header sorts the ledger, a second click reverses it",
           problem + " ascending " + Joined(ascending) + "; descending " + Joined(descending));
+
+    // The header's arrow points the way the rows run: up, then down on the
+    // symbol; the "Date" header clicked twice keeps the descending order and
+    // then turns it, its arrow down and then up. A click on a column by
+    // which the rows are not ordered (the first in sight after the symbol, a
+    // column of numbers as "Gain" is) leaves them as they were and shows no arrow.
+    std::string arrows = ascendingArrow + " " + descendingArrow;
+    std::string clickProblem = ClickListCell(list, -1, 0, wxMOUSE_BTN_LEFT, 1, 0.3);
+    const std::vector<std::string> byDateDescending = ColumnTexts(list, 0);
+    arrows += " " + arrow();
+    if (clickProblem.empty()) clickProblem = ClickListCell(list, -1, 0, wxMOUSE_BTN_LEFT, 1, 0.7);
+    const std::vector<std::string> byDateAscending = ColumnTexts(list, 0);
+    arrows += " " + arrow();
+    wxListItem head;
+    head.SetMask(wxLIST_MASK_TEXT);
+    const std::string unordered = list.GetColumnCount() > 2 && list.GetColumn(2, head) ? LedgerDriveText(head.GetText()) : "";
+    if (unordered.empty() && clickProblem.empty()) clickProblem = "no third column";
+    if (clickProblem.empty()) clickProblem = ClickListCell(list, -1, 2, wxMOUSE_BTN_LEFT, 1, 0.3);
+    const std::vector<std::string> afterUnordered = ColumnTexts(list, 0);
+    arrows += " " + arrow();
+    std::printf("ledger header arrows (Symbol twice, Date twice, %s): %s; by date %s / %s\n", unordered.c_str(),
+                arrows.c_str(), Joined(byDateDescending).c_str(), Joined(byDateAscending).c_str());
+    check(problem.empty() && clickProblem.empty() && arrows == "1^ 1v 0v 0^ -" && afterUnordered == byDateAscending,
+          "the header's arrow points the way the rows run, and shows on no column that does not order them",
+          clickProblem + " arrows " + arrows + " (expected 1^ 1v 0v 0^ -); dates after the click on " + unordered + " " +
+              Joined(afterUnordered) + ", before " + Joined(byDateAscending));
 
     // The deposits view: the account's transactions. The Deposit button
     // opens the deposit dialog, whose Cancel books nothing.

@@ -78,9 +78,9 @@ wxString ExtendedListCtrl::OnGetItemText(long item, long column) const {
     return cellText_ && id >= 0 ? cellText_(item, id) : wxString();
 }
 
-void ExtendedListCtrl::SetSortColumn(int column) {
+void ExtendedListCtrl::SetSortColumn(int column, bool ascending) {
     sortColumn_ = column >= 0 && column < GetColumnCount() ? column : -1;
-    if (sortColumn_ >= 0) ShowSortIndicator(sortColumn_);
+    if (sortColumn_ >= 0) ShowSortIndicator(sortColumn_, ascending);
     else RemoveSortIndicator();
 }
 

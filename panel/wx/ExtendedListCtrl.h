@@ -64,8 +64,9 @@ public:
     wxItemAttr* OnGetItemAttr(long item) const override { return rowLook_ ? rowLook_(item) : nullptr; }
     wxString OnGetItemText(long item, long column) const override;
 
-    /// Marks a shown column as the sort column (-1 none).
-    void SetSortColumn(int column);
+    /// Marks a shown column as the sort column (-1 none), its header's arrow
+    /// pointing up when the rows are ascending and down when descending.
+    void SetSortColumn(int column, bool ascending = true);
     int GetSortColumn() const { return sortColumn_; }
 
     /// The header menu as built for a right click on the header.

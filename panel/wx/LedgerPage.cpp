@@ -200,7 +200,8 @@ void LedgerPage::SortByColumn(int column) {
     rebuilding_ = true;
     for (long i = 0; i < list_->GetItemCount(); ++i) list_->SetItemState(i, 0, wxLIST_STATE_SELECTED);
     rebuilding_ = false;
-    list_->SetSortColumn(column);
+    const LedgerSortMark mark = LedgerSortMarkOf(sortColumn_, sortDirection_);
+    list_->SetSortColumn(mark.column, mark.ascending);
     list_->Refresh();
 }
 
