@@ -7,6 +7,8 @@
 
 #include <algorithm>
 
+#include "platform/wx/ControlWidth.h"
+
 namespace orva::app {
 
 namespace {
@@ -31,7 +33,9 @@ void DialogPlacement::FitAndCentre(wxDialog& dialog) {
     dialog.Layout();
     const int at = wxDisplay::GetFromWindow(&dialog);
     const wxRect work = wxDisplay(at == wxNOT_FOUND ? 0u : static_cast<unsigned>(at)).GetClientArea();
-    const wxSize need = sizer->ComputeFittingWindowSize(&dialog);
+    wxSize need = sizer->ComputeFittingWindowSize(&dialog);
+    // Wide enough for the window manager to show the title whole.
+    need.x = std::max(need.x, platform::TitleBarWidth(dialog));
     const wxSize now = dialog.GetSize();
     const wxSize size(std::min(std::max(now.x, need.x), work.width), std::min(std::max(now.y, need.y), work.height));
     if (size != now) {

@@ -6,7 +6,7 @@
 // centred while narrower grew to one side, or one mapped before its size
 // was applied came up cut at the screen's corner. So, at its first showing
 // (and once more when the window manager has had its say), a dialog laid
-// out by sizers is grown to the size its controls need, kept inside the
+// out by sizers is grown to the size its controls and its title need, kept inside the
 // screen, and centred on its parent window (on the screen when it has
 // none). Installed once for the whole program (an event filter sees every
 // window's events).

@@ -2,8 +2,10 @@
 
 #include <wx/button.h>
 #include <wx/choice.h>
+#include <wx/dialog.h>
 #include <wx/imaglist.h>
 #include <wx/listctrl.h>
+#include <wx/settings.h>
 #include <wx/tglbtn.h>
 
 #include <algorithm>
@@ -11,6 +13,7 @@
 #include <string>
 
 #include "app/MainFrame.h"
+#include "app/ShellDialogs.h"
 #include "chart/OrvaChart.h"
 #include "document/COrvaDoc.h"
 #include "document/OrvaBookChart.h"
@@ -23,6 +26,7 @@
 #include "panel/wx/SpreadsPage.h"
 #include "qa/ChartViewDrive.h"
 #include "qa/ControlPanelDrive.h"
+#include "qa/DialogDrive.h"
 #include "qa/RealInput.h"
 
 namespace orva::qa {
@@ -210,6 +214,41 @@ void AutopilotResults(app::CMainFrame& frame, panel::ControlPanel& panel, DriveR
     checks.List(*pane->TradesList(), "the Autopilot trades");
 }
 
+/// The width a window manager's title bar needs for the title: the title in
+/// the title bar's font beside the icon and the three buttons, each a square
+/// of the bar's height with its padding. The font is the larger of this
+/// openbox theme's (bold 8-point sans) and the desktop's own font in bold,
+/// which desktops such as GNOME's use for their titles.
+int TitleBarNeed(const wxWindow& window, const wxString& title) {
+    int need = 0;
+    for (const wxFont& font : {wxFont(wxFontInfo(8).FaceName("sans").Bold()),
+                               wxSystemSettings::GetFont(wxSYS_DEFAULT_GUI_FONT).Bold()}) {
+        int w = 0, h = 0;
+        window.GetTextExtent(title, &w, &h, nullptr, nullptr, &font);
+        need = std::max(need, w + 4 * (h + 5) + 11);
+    }
+    return need;
+}
+
+/// Help > Live Tech Support... chosen from the menu bar with the keys: its
+/// dialog's title reads whole in its title bar; Escape closes it.
+void DialogTitles(app::CMainFrame& frame, DriveReport& report) {
+    std::string seen;
+    bool fits = false;
+    ModalDialogDriver driver(app::kLiveSupportDialogName, [&](wxDialog& dialog, int) {
+        const int need = TitleBarNeed(dialog, dialog.GetTitle());
+        fits = dialog.GetSize().x >= need;
+        seen = "\"" + TextOf(dialog.GetTitle()) + "\" in a window " + std::to_string(dialog.GetSize().x) +
+               " px wide, its title bar needs " + std::to_string(need);
+        PressKey(WXK_ESCAPE);
+    });
+    std::string problem;
+    const bool chosen = ChooseFromMenuBar(frame, "Help", "Live Tech Support...", problem);
+    driver.Stop();
+    report.Check(chosen && driver.Runs() == 1 && fits, "the live support dialog's title reads whole",
+                 chosen ? (driver.Runs() == 1 ? seen : "the dialog did not open") : problem);
+}
+
 }  // namespace
 
 void DriveControlWidths(app::CMainFrame& frame, document::COrvaDoc& doc, std::vector<std::string>& faults) {
@@ -226,6 +265,7 @@ void DriveControlWidths(app::CMainFrame& frame, document::COrvaDoc& doc, std::ve
     ChartsTab(*panel, report, checks);
     CotTab(*panel, report, checks);
     AutopilotResults(frame, *panel, report, checks);
+    DialogTitles(frame, report);
     for (const std::string& step : report.steps) std::printf("control widths ok: %s\n", step.c_str());
     for (const std::string& failure : report.failures) faults.push_back("control widths: " + failure);
     if (report.Passed()) std::printf("control widths passed\n");

@@ -3,6 +3,8 @@
 #include <wx/control.h>
 #include <wx/imaglist.h>
 #include <wx/listctrl.h>
+#include <wx/settings.h>
+#include <wx/toplevel.h>
 
 #include <algorithm>
 
@@ -50,6 +52,15 @@ void WidenColumnsToCells(wxListCtrl& list, long rows) {
         }
         if (list.GetColumnWidth(c) < need) list.SetColumnWidth(c, need);
     }
+}
+
+int TitleBarWidth(const wxTopLevelWindow& window) {
+    const wxFont font = wxSystemSettings::GetFont(wxSYS_DEFAULT_GUI_FONT).Bold();
+    int w = 0, h = 0;
+    window.GetTextExtent(window.GetTitle(), &w, &h, nullptr, nullptr, &font);
+    // The icon and the three buttons, each about a square of the bar's
+    // height with a few pixels between, and the bar's ends.
+    return w + 4 * (h + window.FromDIP(8)) + window.FromDIP(20);
 }
 
 }  // namespace orva::platform

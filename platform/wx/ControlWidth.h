@@ -7,6 +7,7 @@
 
 class wxControl;
 class wxListCtrl;
+class wxTopLevelWindow;
 
 namespace orva::platform {
 
@@ -23,5 +24,10 @@ void SizeToText(wxControl& control, const wxString& text);
 /// column. A column is never made narrower: a width the user gave it that
 /// shows every text stays.
 void WidenColumnsToCells(wxListCtrl& list, long rows = 5000);
+
+/// The width a window needs for the window manager to show its title whole:
+/// the title in a bold copy of the desktop's font (what most title bars use,
+/// or smaller), beside the title bar's icon and its three buttons.
+int TitleBarWidth(const wxTopLevelWindow& window);
 
 }  // namespace orva::platform
