@@ -11,6 +11,7 @@
 #include <fstream>
 #include <iterator>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -124,40 +125,53 @@ double ResidentBytes() {
 }
 
 // A book of 256 MB whose bytes are nearly all one chart's notes (the sample
-// book, its first chart's notes that long): the memory the reading takes at
-// its peak over the file's size, counted from before the file's bytes were
-// in memory ("peak_over_file"; the file's own bytes count once). Run it on
-// its own: the peak is the process's high-water mark.
+// book, its first chart's notes that long), opened from its file as the
+// program opens a book: the book's commodities checked against the symbol
+// database (all of them selected), then read. The memory the opening takes
+// at its peak over the file's size ("peak_over_file"; the file's bytes read
+// into memory count once), counted from before the opening. Run it on its
+// own: the peak is the process's high-water mark.
 void BM_OpenNoteHeavyBook(benchmark::State& state) {
     orva::platform::ScopedMemoryRegistry registry;
     if (!SampleMarketsLoaded()) {
         state.SkipWithError("the sample markets could not be loaded");
         return;
     }
+    auto& symbols = orva::marketdata::TheSymbolDatabase();
+    std::set<std::int32_t> all;
+    for (const auto& market : orva::sampledata::SampleMarkets()) all.insert(market.id);
+    symbols.SetActiveSet(all);
+    const fs::path file = fs::temp_directory_path() / ("orva_note_heavy_" + std::to_string(getpid()) + ".qvn");
+    std::uintmax_t size = 0;
+    {
+        std::string book;
+        std::ifstream in(fs::path(ORVA_SAMPLE_DATA_DIR) / orva::sampledata::kSampleBookName, std::ios::binary);
+        book.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        const std::size_t open = book.find("<NOTES>") + 7, close = book.find("</NOTES>", open);
+        std::ofstream out(file, std::ios::binary);
+        out.write(book.data(), static_cast<std::streamsize>(open));
+        const std::string chunk(std::size_t{1} << 20, 'n');
+        for (int i = 0; i < 256; ++i) out.write(chunk.data(), static_cast<std::streamsize>(chunk.size()));
+        out.write(book.data() + close, static_cast<std::streamsize>(book.size() - close));
+    }
+    size = fs::file_size(file);
     double ratio = 0;
     for (auto _ : state) {
-        state.PauseTiming();
         const double before = ResidentBytes();
-        std::string book;
-        {
-            std::ifstream in(fs::path(ORVA_SAMPLE_DATA_DIR) / orva::sampledata::kSampleBookName, std::ios::binary);
-            book.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-        }
-        const std::size_t open = book.find("<NOTES>") + 7, close = book.find("</NOTES>", open);
-        book.replace(open, close - open, std::size_t{256} << 20, 'n');
-        state.ResumeTiming();
         {
             orva::document::COrvaDoc doc;
-            benchmark::DoNotOptimize(doc.ReadBookText(book));
+            doc.SetSymbolDatabase(&symbols);
+            benchmark::DoNotOptimize(doc.OpenBookFile(file));
             if (doc.GetChartCount() == 0) {
                 state.SkipWithError("no chart of the book was built");
-                return;
+                break;
             }
         }
         rusage usage{};
         getrusage(RUSAGE_SELF, &usage);
-        ratio = (static_cast<double>(usage.ru_maxrss) * 1024.0 - before) / static_cast<double>(book.size());
+        ratio = (static_cast<double>(usage.ru_maxrss) * 1024.0 - before) / static_cast<double>(size);
     }
+    fs::remove(file);
     state.counters["peak_over_file"] = ratio;
 }
 BENCHMARK(BM_OpenNoteHeavyBook)->Unit(benchmark::kMillisecond)->Iterations(1);

@@ -56,6 +56,8 @@ constexpr std::string_view kAccountEnd = "</ACCOUNT>";
 constexpr std::string_view kCrLf = "\r\n";
 constexpr int kFirstUtf8Version = 18;
 constexpr std::string_view kNotesStart = "<NOTES>";
+// The bytes of a chart block's start that hold its type and contract.
+constexpr std::size_t kChartHeadBytes = 64 * 1024;
 constexpr std::string_view kNotesEnd = "</NOTES>";
 
 // A chart block's text as the chart is built from it, its notes cut to
@@ -1266,12 +1268,20 @@ void COrvaDoc::CheckBookCommodities(std::string_view bookText) {
         const std::size_t end = bookText.find(kChartEnd, start + kChartStart.size());
         if (end == std::string_view::npos) break;
         pos = end + kChartEnd.size();
-        const std::string block(bookText.substr(start, end - start));
-        int cursor = 0;
-        const std::string type = orva::settings::ExtractTagValue(block, "<TYPE>", cursor);
-        if (type == orva::settings::kTagError) continue;
-        const std::string contract = orva::settings::ExtractTagValue(block, "<CONTRACT>", cursor);
-        if (contract == orva::settings::kTagError) continue;
+        // The type and the contract open the chart's block: they are read
+        // from its head, the whole block (notes of hundreds of megabytes)
+        // copied only when the head does not hold them. Found in the head,
+        // both are what the whole block gives.
+        const std::string_view whole = bookText.substr(start, end - start);
+        std::string type, contract;
+        for (std::size_t length = std::min<std::size_t>(whole.size(), kChartHeadBytes);; length = whole.size()) {
+            const std::string block(whole.substr(0, length));
+            int cursor = 0;
+            type = orva::settings::ExtractTagValue(block, "<TYPE>", cursor);
+            contract = type == orva::settings::kTagError ? type : orva::settings::ExtractTagValue(block, "<CONTRACT>", cursor);
+            if (contract != orva::settings::kTagError || length == whole.size()) break;
+        }
+        if (type == orva::settings::kTagError || contract == orva::settings::kTagError) continue;
         std::vector<std::string> tokens;
         for (std::size_t from = 0;;) {
             const std::size_t space = contract.find(' ', from);
