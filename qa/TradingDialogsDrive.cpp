@@ -364,8 +364,26 @@ void DriveOptionDialogs(CMainFrame& frame, orva::document::COrvaDoc& doc) {
         for (auto [it, end] = chart.optionsMonth->GetStrikes(); it != end; ++it)
             if (it->first.IsCall() && (strike == 0.0f || std::fabs(it->first.strike - close) < std::fabs(strike - close)))
                 strike = it->first.strike;
+        // The order goes on the call strike nearest the close of which the
+        // book holds no call yet, chosen in the dialog's list, so that its
+        // position is the new contracts alone whichever strike the click
+        // proposed (the chart's pixels round a price to a strike either way).
+        auto held = [&account, &chart](float at) {
+            for (const auto& o : account.Orders().Orders())
+                if (o->Kind() == orva::trading::OrderKind::Option && o->contract == chart.GetContractKey())
+                    if (auto& c = static_cast<const orva::trading::FuturesOptionOrder&>(*o);
+                        c.IsCall() && c.GetStrike() == at)
+                        return true;
+            return false;
+        };
+        float placed = 0.0f;
+        for (auto [it, end] = chart.optionsMonth->GetStrikes(); it != end; ++it)
+            if (it->first.IsCall() && !held(it->first.strike) &&
+                (placed == 0.0f || std::fabs(it->first.strike - close) < std::fabs(placed - close)))
+                placed = it->first.strike;
+        const std::wstring placedText = chart.FormatPrice(placed);
         using O = ui::OptionOrderDialog;
-        ModalDialogDriver driver(O::kWindowName, [](wxDialog& d, int) {
+        ModalDialogDriver driver(O::kWindowName, [placedText](wxDialog& d, int) {
             auto* strikes = dynamic_cast<wxChoice*>(d.FindWindow(O::kStrikeId));
             TradingDriveSay("option dialog \"" + d.GetTitle().utf8_string() + "\": " +
                             std::to_string(strikes ? strikes->GetCount() : 0) + " strikes, first " +
@@ -389,10 +407,12 @@ void DriveOptionDialogs(CMainFrame& frame, orva::document::COrvaDoc& doc) {
                                 boxes.Captions());
                 if (!d.IsModal()) return;
             }
-            // The next strike down the list, three contracts.
-            const int chosen = strikes ? strikes->GetSelection() : -1;
-            if (strikes && chosen + 1 < static_cast<int>(strikes->GetCount()))
-                ChooseItem(d, O::kStrikeId, chosen + 1);
+            // The strike the order goes on, found by its text in the list, three contracts.
+            for (unsigned i = 0; strikes && i < strikes->GetCount(); ++i)
+                if (strikes->GetString(i).ToStdWstring().starts_with(placedText)) {
+                    ChooseItem(d, O::kStrikeId, static_cast<int>(i));
+                    break;
+                }
             TypeIntoField(d, O::kQuantityId, "3");
             const std::string premium = DriveText(d, O::kPremiumId);
             // No premium: the question's No keeps the dialog.
