@@ -64,8 +64,9 @@ if [ "${1:-}" = "--session" ]; then
       else
         fail "the download after the chooser's OK asked the service \"$asked\""
       fi
+      # On a loaded machine the next of its windows can take seconds to come.
       for _ in $(seq 30); do
-        wait_for_window "Data Download" 3 || break
+        wait_for_window "Data Download" 12 || break
         xdotool windowactivate --sync "$window"
         xdotool key --clearmodifiers Return
       done

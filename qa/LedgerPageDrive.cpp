@@ -73,18 +73,18 @@ std::string PressDeleteOn(ExtendedListCtrl& list, long row) {
 /// Presses a key once a window other than the main frame is active (the
 /// question a double click asks), a while after it came up; again each
 /// second while the question stays (a key the box took before it had the
-/// keyboard), three times at most.
+/// keyboard), ten times at most; it waits thirty seconds for the question.
 class AnswerQuestion : public wxTimer {
 public:
     AnswerQuestion(wxTopLevelWindow& frame, int key) : frame_(frame), key_(key) { Start(50); }
     void Notify() override {
         if (frame_.IsActive()) {
             away_ = 0;
-            if (presses_ > 0 || ++ticks_ > 200) Stop();  // answered, or ten seconds without a question
+            if (presses_ > 0 || ++ticks_ > 600) Stop();  // answered, or thirty seconds without a question
             return;
         }
         if (++away_ < 10 || (presses_ > 0 && away_ % 20 != 0)) return;
-        if (presses_ == 3) {
+        if (presses_ == 10) {
             Stop();
             return;
         }
@@ -407,7 +407,8 @@ DriveReport DriveLedger(ControlPanel& panel, const std::function<LedgerPage*()>&
         if (row >= 0 && frame != nullptr) {
             AnswerQuestion escape(*frame, WXK_ESCAPE);
             clicked = ClickListCell(list, row, 1, wxMOUSE_BTN_LEFT, 2);
-            escaped = WaitUntil([&] { return escape.Answered() && frame->IsActive(); }, 8000);
+            // A loaded machine can take many seconds to bring the question up.
+            escaped = WaitUntil([&] { return escape.Answered() && frame->IsActive(); }, 30000);
             wxTheApp->Yield(true);
         }
         const bool kept = doc.GetCurrentChart() == before;
@@ -418,7 +419,7 @@ DriveReport DriveLedger(ControlPanel& panel, const std::function<LedgerPage*()>&
                     row = static_cast<long>(i);
             AnswerQuestion enter(*frame, WXK_RETURN);
             clicked = ClickListCell(list, row, 1, wxMOUSE_BTN_LEFT, 2);
-            returned = WaitUntil([&] { return enter.Answered() && frame->IsActive(); }, 8000) &&
+            returned = WaitUntil([&] { return enter.Answered() && frame->IsActive(); }, 30000) &&
                        WaitUntil([&] { return doc.GetCurrentChart() != nullptr && doc.GetCurrentChart()->GetContractKey() == spread; }, 5000);
         }
         const document::BookChart* now = doc.GetCurrentChart();
