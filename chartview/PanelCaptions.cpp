@@ -95,6 +95,7 @@ std::optional<Caption> BuildCaption(const orva::chart::OrvaChart& chart, int stu
             if (!Off(s.PEN_COTOI)) {
                 c.dual = true;
                 c.second = {L(sc.openInterestMax), "", L(sc.openInterestMin)};
+                c.secondColour = s.PEN_COTOI.color & 0xFFFFFF;
                 c.names.push_back(Name("Open Int.", s.PEN_COTOI));
             }
             break;
@@ -221,6 +222,7 @@ std::optional<Caption> BuildCaption(const orva::chart::OrvaChart& chart, int stu
             } else {
                 c.labels = interest;
                 c.second = volume;
+                c.secondColour = v.PEN_VOL.color & 0xFFFFFF;
                 c.dual = true;
             }
             names({Name("Open Int.", v.PEN_OI), Name("Volume", v.PEN_VOL)});
@@ -242,23 +244,54 @@ std::optional<Caption> BuildCaption(const orva::chart::OrvaChart& chart, int stu
 
 namespace {
 
+/// Where the legend's labels lie: one text line each, the top, middle and
+/// bottom labels, and the second scale's one line toward the middle.
+struct LegendRows {
+    int a = 1;  ///< the text height
+    Rect top, middle, bottom;
+    Rect secondTop, secondMiddle, secondBottom;
+    /// Where the top labels end, the middle ones end and the bottom ones
+    /// begin (the second scale's included): what the title and the name
+    /// lines keep clear of.
+    int topLabelsBottom = 0, middleLabelsBottom = 0, bottomLabelsTop = 0;
+};
+
+LegendRows LegendRowsOf(DrawSurface& dc, const Rect& r, const Caption& c, int s) {
+    LegendRows rows;
+    rows.a = std::max(dc.TextHeight(), 1);
+    const int a = rows.a;
+    rows.top = Rect{r.left + 7 * s, r.top + 3 * s, r.right - 5 * s, r.top + 3 * s + a};
+    const int middleY = r.top + r.Height() / 2;
+    rows.middle = Rect{rows.top.left, middleY - a / 2, rows.top.right, middleY - a / 2 + a};
+    rows.bottom = Rect{rows.top.left, r.bottom - 3 * s - a, rows.top.right, r.bottom - 3 * s};
+    auto down = [a](Rect box, int lines) { return Rect{box.left, box.top + lines * a, box.right, box.bottom + lines * a}; };
+    rows.secondTop = down(rows.top, 1);
+    rows.secondMiddle = down(rows.middle, 1);
+    rows.secondBottom = down(rows.bottom, -1);
+    const bool second = c.dual;
+    rows.topLabelsBottom = second && !c.second[0].empty() ? rows.secondTop.bottom : rows.top.bottom;
+    rows.middleLabelsBottom = second && !c.second[1].empty() ? rows.secondMiddle.bottom : rows.middle.bottom;
+    rows.bottomLabelsTop = second && !c.second[2].empty() ? rows.secondBottom.top : rows.bottom.top;
+    return rows;
+}
+
 /// The legend: brackets and a tick at the column's left edge, the labels
-/// beside them, the title and the parameter text between the top and the
-/// middle label. With `second`, each second label one text line from its
-/// first label, toward the middle of the column.
+/// beside them, the title and the parameter text between the top labels and
+/// the middle label. With `second`, each second label one text line from its
+/// first label, toward the middle of the column, in the second scale's colour.
 void DrawLegend(DrawSurface& dc, const Rect& r, const Caption& c, const orva::platform::LogFont& titleFont,
                 const orva::platform::LogFont& captionFont, int s) {
     SurfaceStateGuard guard(dc);
     dc.SelectFont(captionFont);
     dc.SetBackgroundMode(BackgroundMode::Transparent);
-    const int a = std::max(dc.TextHeight(), 1);
+    const LegendRows rows = LegendRowsOf(dc, r, c, s);
     const int l = r.left, t = r.top, rr = r.right, b = r.bottom;
-    const Rect top{l + 7 * s, t + 3 * s, rr - 5 * s, t + 3 * s + a};
+    const Rect& top = rows.top;
+    const Rect& middle = rows.middle;
+    const Rect& bottom = rows.bottom;
     const int middleY = t + (b - t) / 2;
-    const Rect middle{top.left, middleY - a / 2, top.right, middleY - a / 2 + a};
-    const Rect bottom{top.left, b - 3 * s - a, top.right, b - 3 * s};
-    const int topMid = top.top + a / 2;
-    const int bottomMid = bottom.top + a / 2;
+    const int topMid = top.top + rows.a / 2;
+    const int bottomMid = bottom.top + rows.a / 2;
     const std::vector<Segment> lines{
         {{l, t}, {l + (top.left - l) / 2, t}},
         {{l + (top.left - l) / 2, t}, {l + (top.left - l) / 2, topMid}},
@@ -277,22 +310,36 @@ void DrawLegend(DrawSurface& dc, const Rect& r, const Caption& c, const orva::pl
     label(middle, c.labels[1]);
     label(bottom, c.labels[2]);
     if (c.dual) {
-        label(Rect{top.left, top.top + a, top.right, top.bottom + a}, c.second[0]);
-        label(Rect{middle.left, middle.top + a, middle.right, middle.bottom + a}, c.second[1]);
-        label(Rect{bottom.left, bottom.top - a, bottom.right, bottom.bottom - a}, c.second[2]);
+        // Told apart from the first scale's labels by the colour of the line they measure.
+        SurfaceStateGuard second(dc);
+        dc.SetTextColor(c.secondColour);
+        label(rows.secondTop, c.second[0]);
+        label(rows.secondMiddle, c.second[1]);
+        label(rows.secondBottom, c.second[2]);
     }
-    Rect titleBox{l + 4 * s, top.bottom + 3 * s, rr - 4 * s, middle.top - 3 * s};
+    // The title and the parameter keep below the top labels, the second
+    // scale's too, and above the middle label; in a column too short for
+    // them the parameter goes first, then the title.
+    const int titleTop = rows.topLabelsBottom + 3 * s;
+    Rect titleBox{l + 4 * s, titleTop, rr - 4 * s, middle.top - 3 * s};
     Rect parameterBox;
-    if (!c.parameter.empty()) {
-        titleBox.bottom = static_cast<int>(std::trunc((middle.top - top.bottom) / 2.0 + top.bottom + 3 * s - 1.5 * s));
+    bool parameter = !c.parameter.empty();
+    if (parameter) {
+        titleBox.bottom = static_cast<int>(std::trunc((middle.top - rows.topLabelsBottom) / 2.0 + titleTop - 1.5 * s));
         parameterBox = Rect{l + 4 * s, titleBox.bottom + 3 * s, rr - 4 * s, middle.top - 3 * s};
+        const int parameterLines = 1 + static_cast<int>(std::count(c.parameter.begin(), c.parameter.end(), '\n'));
+        if (parameterBox.Height() < parameterLines * rows.a) {
+            parameter = false;
+            titleBox.bottom = middle.top - 3 * s;
+        }
     }
     {
         SurfaceStateGuard title(dc);
         dc.SelectFont(titleFont);
-        dc.DrawText(titleBox, c.title, text_format::kCenter | text_format::kVCenter | text_format::kSingleLine);
+        if (titleBox.Height() >= dc.TextHeight())
+            dc.DrawText(titleBox, c.title, text_format::kCenter | text_format::kVCenter | text_format::kSingleLine);
     }
-    if (!c.parameter.empty()) dc.DrawText(parameterBox, c.parameter, text_format::kCenter | text_format::kWordBreak);
+    if (parameter) dc.DrawText(parameterBox, c.parameter, text_format::kCenter | text_format::kWordBreak);
 }
 
 }  // namespace
@@ -312,11 +359,16 @@ void DrawCaption(DrawSurface& dc, const Rect& rect, const Caption* caption, cons
     dc.SelectPen(orva::platform::Pen::Solid(colours.text));
     dc.SetTextColor(colours.text);
     DrawLegend(dc, rect, *caption, titleFont, captionFont, s);
-    // The name lines share the lower half of the column in equal bands.
-    const Rect names{rect.left + 3 * s, rect.top + rect.Height() / 2 + 8 * s, rect.right - 3 * s, rect.bottom - 12 * s};
-    const int n = static_cast<int>(caption->names.size());
-    if (n == 0 || names.IsEmpty()) return;
+    // The name lines share the lower half of the column in equal bands,
+    // between the middle labels and the bottom ones (the second scale's
+    // included); names without a whole text line there are left out.
     dc.SelectFont(captionFont);
+    const LegendRows rows = LegendRowsOf(dc, rect, *caption, s);
+    const Rect names{rect.left + 3 * s, std::max(rect.top + rect.Height() / 2 + 8 * s, rows.middleLabelsBottom),
+                     rect.right - 3 * s, std::min(rect.bottom - 12 * s, rows.bottomLabelsTop)};
+    if (names.IsEmpty()) return;
+    const int n = std::min(static_cast<int>(caption->names.size()), names.Height() / rows.a);
+    if (n <= 0) return;
     dc.SetBackgroundMode(BackgroundMode::Transparent);
     const int h = names.Height();
     for (int i = 0; i < n; ++i) {

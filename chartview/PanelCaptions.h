@@ -43,6 +43,7 @@ struct Caption {
     std::array<std::string, 3> labels;  ///< top, middle, bottom
     bool dual = false;                  ///< a second scale's labels beside the first
     std::array<std::string, 3> second;
+    orva::platform::Color secondColour = 0;  ///< the second scale's labels', its line's colour
     std::vector<CaptionName> names;  ///< top to bottom
 };
 
@@ -51,8 +52,10 @@ struct Caption {
 std::optional<Caption> BuildCaption(const orva::chart::OrvaChart& chart, int study, const StudyScale& scale);
 
 /// Fills `rect` with the face colour and a raised edge, then draws the
-/// caption (null: the empty column): the legend over the whole column, the
-/// name lines in its lower half. Distances grow by `printScale`.
+/// caption (null: the empty column): the legend over the whole column (a
+/// second scale's labels one line toward the middle, in their line's
+/// colour), the name lines in its lower half between the legend's labels; a
+/// name with no whole line left there is not drawn. Distances grow by `printScale`.
 void DrawCaption(orva::platform::DrawSurface& dc, const orva::platform::Rect& rect, const Caption* caption,
                  const orva::platform::LogFont& titleFont, const orva::platform::LogFont& captionFont,
                  const FrameColours& colours, int printScale);

@@ -151,5 +151,61 @@ TEST_F(PanelCaptionsTest, DrawnIntoTheColumn) {
     EXPECT_FALSE(empty.FilledRects(colours.face).empty());
 }
 
+// The Commitment of Traders caption carries two scales (the positions and
+// the open interest): at every column height a pane takes, no text of the
+// legend lies on another (the open interest's top label under the position
+// scale's, its bottom label over the names), names without room are left out,
+// and the open interest's labels are drawn in its line's colour.
+TEST_F(PanelCaptionsTest, TheTwoScalesOfTheCotCaptionNeverOverlapTheirTexts) {
+    chart_.SetStudyShown(5, true);
+    chart_.settings.PEN_COTOI.style = 0;
+    chart_.settings.PEN_COTOI.color = MakeColor(255, 255, 0);
+    StudyScale scale;
+    scale.text = "93878";
+    scale.openInterestMax = 196044;
+    scale.openInterestMin = 124237;
+    const Caption c = *BuildCaption(chart_, 5, scale);
+    ASSERT_TRUE(c.dual);
+    const FrameColours colours;
+    for (int height = 90; height <= 400; height += 10) {
+        SCOPED_TRACE("a column " + std::to_string(height) + " pixels high");
+        RecordingSurface s;
+        const Rect column{740, 400, 800, 400 + height};
+        DrawCaption(s, column, &c, orva::platform::LogFont{}, orva::platform::LogFont{}, colours, 1);
+        struct Drawn {
+            std::string text;
+            Rect box;
+        };
+        std::vector<Drawn> drawn;
+        for (const orva::platform::DrawCall& call : s.Calls()) {
+            if (call.kind != orva::platform::DrawCall::Kind::Text || call.text.empty()) continue;
+            const orva::platform::Size size = s.TextExtent(call.text);
+            drawn.push_back({call.text, Rect{call.points.front().x, call.points.front().y,
+                                             call.points.front().x + size.cx, call.points.front().y + s.TextHeight()}});
+        }
+        // The open interest's labels in the colour its name is drawn in
+        // (the line's, made readable on the column's face).
+        const orva::platform::DrawCall* name = s.FindText("Open Int.");
+        const orva::platform::Color interest =
+            name != nullptr ? name->textColor : s.FindText("196044") ? s.FindText("196044")->textColor : 0;
+        for (const char* label : {"196044", "124237"})
+            if (const orva::platform::DrawCall* call = s.FindText(label)) {
+                EXPECT_EQ(call->textColor, interest) << label << " in the open interest's colour";
+                EXPECT_NE(call->textColor, s.FindText("93878")->textColor) << label << " apart from the position scale";
+            }
+        ASSERT_NE(s.FindText("196044"), nullptr) << s.Dump();
+        ASSERT_NE(s.FindText("124237"), nullptr) << s.Dump();
+        if (height >= 200) EXPECT_NE(s.FindText("Open Int."), nullptr) << "the names have room" << s.Dump();
+        for (std::size_t i = 0; i < drawn.size(); ++i)
+            for (std::size_t j = i + 1; j < drawn.size(); ++j) {
+                const Rect& p = drawn[i].box;
+                const Rect& q = drawn[j].box;
+                const bool overlap = p.left < q.right && q.left < p.right && p.top < q.bottom && q.top < p.bottom;
+                EXPECT_FALSE(overlap) << "\"" << drawn[i].text << "\" at " << p.left << "," << p.top << " and \""
+                                      << drawn[j].text << "\" at " << q.left << "," << q.top;
+            }
+    }
+}
+
 }  // namespace
 }  // namespace orva::chartview
