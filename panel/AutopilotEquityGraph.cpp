@@ -272,7 +272,8 @@ EquityGraphReadout DrawEquityGraph(DrawSurface& dc, const Rect& area, const Equi
             if (index >= 0 && index < n) {
                 readout.index = index;
                 readout.value = platform::FixedText(values[static_cast<std::size_t>(index)], 2);
-                readout.gain = platform::FixedText(points[static_cast<std::size_t>(index)]->Value, 2);
+                // Point 0 holds the initial balance, which is no gain: its gain reads 0.
+                readout.gain = platform::FixedText(index == 0 ? 0.0 : points[static_cast<std::size_t>(index)]->Value, 2);
                 readout.date = EquityGraphDateText(points[static_cast<std::size_t>(index)]->Date);
                 EquityDateLabel(dc, cursor.x, dateRuler, readout.date, &cursorPen.color);
             }

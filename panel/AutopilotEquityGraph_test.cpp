@@ -128,7 +128,24 @@ TEST(AutopilotEquityGraph, ProfitOrLossOnlyStartsAtZero) {
     EXPECT_NE(dc.FindText("$-500.00"), nullptr) << "the minimum";
     EXPECT_EQ(readout.index, 0);
     EXPECT_EQ(readout.value, "0.00");
-    EXPECT_EQ(readout.gain, "1000.00") << "point 0's gain is still the initial balance";
+    EXPECT_EQ(readout.gain, "0.00") << "the initial balance is no gain";
+}
+
+// The first point of the curve is the initial balance: the read-out over it
+// shows that balance and no gain (it read "$1000.00 ($1000.00 gain)").
+TEST(AutopilotEquityGraph, TheFirstPointReadsTheBalanceWithoutAGain) {
+    RecordingSurface dc;
+    const EquityGraphData data = GraphTestData({1000.0, 500.0, -1000.0});
+    EquityGraphLook look = GraphTestLook();
+    look.showTitle = true;
+    const EquityGraphReadout readout =
+        DrawEquityGraph(dc, kGraphTestArea, &data, look, EquityGraphStyle{}, Point{10, 100});
+    EXPECT_EQ(readout.index, 0);
+    EXPECT_EQ(readout.value, "1000.00");
+    EXPECT_EQ(readout.gain, "0.00");
+    bool titled = false;
+    for (const std::string& t : dc.Texts()) titled |= t.find("Cursor: $1000.00 ($0.00 gain), ") != std::string::npos;
+    EXPECT_TRUE(titled) << dc.Dump();
 }
 
 TEST(AutopilotEquityGraph, FillClosesTheLineDownToThePlotsBottom) {

@@ -50,7 +50,7 @@ std::string TradeExportDate(const marketdata::VDate& date);
 int TradeMarkerKindOfSystem(std::int32_t system);
 
 /// The proposed name of the export file, "Exported_Trade_Data_" and the
-/// contract's text, made safe as a file name: path separators, control
+/// contract's text (the contract key's: C2026H, =1C2026K:1C2026N), made safe as a file name: path separators, control
 /// characters and the characters file systems refuse become "_".
 std::wstring TradesExportFileName(const std::wstring& contractText);
 

@@ -264,7 +264,7 @@ public:
         document::BookAutopilot ap(&doc_);
         if (ap.Chart() == nullptr) return;
         wxFileDialog dialog(this, "Save Trades to file - ", wxEmptyString,
-                            wxString(TradesExportFileName(ap.Chart()->GetContractText())),
+                            wxString(TradesExportFileName(ap.Chart()->GetContractKey().GetText())),
                             "Comma Seperated Values (*.csv)|*.csv", wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
         if (dialog.ShowModal() != wxID_OK) return;
         std::filesystem::path file = dialog.GetPath().ToStdWstring();
