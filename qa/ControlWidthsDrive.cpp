@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <functional>
 #include <string>
 
 #include "app/MainFrame.h"
@@ -18,6 +19,7 @@
 #include "document/COrvaDoc.h"
 #include "document/OrvaBookChart.h"
 #include "marketdata/VSymbolFutures.h"
+#include "panel/wx/AutopilotPage.h"
 #include "panel/wx/AutopilotPane.h"
 #include "panel/wx/ChartsPage.h"
 #include "panel/wx/ControlPanel.h"
@@ -117,12 +119,48 @@ public:
         Note(report_.Check(all, name + " shows every heading and cell whole", detail));
     }
 
+    /// Every shown control of the page ends inside what the page shows of
+    /// itself (its window cut by each window around it): the offenders by
+    /// their texts.
+    void AllInside(wxWindow& page, const std::string& name) {
+        const wxRect area = VisibleArea(page);
+        std::string outside;
+        int count = 0;
+        std::function<void(wxWindow&)> walk = [&](wxWindow& window) {
+            for (wxWindow* child : window.GetChildren()) {
+                if (!child->IsShown() || child->IsTopLevel()) continue;
+                const wxRect shown = child->GetScreenRect();
+                // A control scrolled out of sight below is not cut: the page scrolls to it.
+                if (shown.GetTop() < area.GetBottom() && shown.GetRight() > area.GetRight()) {
+                    if (++count <= 4)
+                        outside += " \"" + TextOf(child->GetLabel()) + "\" ends at " + std::to_string(shown.GetRight()) +
+                                   ", " + std::to_string(shown.GetRight() - area.GetRight()) + " px past the edge;";
+                } else {
+                    walk(*child);
+                }
+            }
+        };
+        walk(page);
+        Note(report_.Check(count == 0, name + ": every control ends inside the page",
+                           std::to_string(count) + " controls cut at the page's right edge " +
+                               std::to_string(area.GetRight()) + ":" + outside));
+    }
+
     bool Passed() const { return failed_ == 0; }
 
 private:
+    /// The part of the window's client area the screen shows: cut by the
+    /// client area of each window that holds it.
+    static wxRect VisibleArea(wxWindow& window) {
+        wxRect area(window.ClientToScreen(wxPoint(0, 0)), window.GetClientSize());
+        for (wxWindow* up = window.GetParent(); up && !up->IsTopLevel(); up = up->GetParent())
+            area.Intersect(wxRect(up->ClientToScreen(wxPoint(0, 0)), up->GetClientSize()));
+        return area;
+    }
+
     void Inside(wxWindow& control, const std::string& name, wxWindow& page) {
         const wxRect shown = control.GetScreenRect();
-        const wxRect area(page.ClientToScreen(wxPoint(0, 0)), page.GetClientSize());
+        const wxRect area = VisibleArea(page);
         Note(report_.Check(shown.GetRight() <= area.GetRight(), name + " ends inside the page",
                            "it ends at " + std::to_string(shown.GetRight()) + ", the page at " +
                                std::to_string(area.GetRight())));
@@ -130,7 +168,7 @@ private:
 
     void Fits(wxWindow& control, const std::string& step, const std::string& text, int need, wxWindow& page) {
         const wxRect shown = control.GetScreenRect();
-        const wxRect area(page.ClientToScreen(wxPoint(0, 0)), page.GetClientSize());
+        const wxRect area = VisibleArea(page);
         const bool inside = shown.GetRight() <= area.GetRight();
         const bool wide = shown.width >= need;
         Note(report_.Check(control.IsShownOnScreen() && wide && inside, step,
@@ -201,6 +239,22 @@ void AutopilotResults(app::CMainFrame& frame, panel::ControlPanel& panel, DriveR
     if (!report.Check(ClickPanelTab(panel, panel::PageKind::Autopilot), "a click on the Autopilot tab shows it",
                       "the tab did not come forward"))
         return;
+    // The settings beside the chart: each Q-Calc button whole at the right edge.
+    if (panel::AutopilotPage* tab = panel.Autopilot()) {
+        WaitUntil([&] { return false; }, 300);  // its rows are laid out to its width
+        checks.AllInside(*tab, "the Autopilot tab");
+        std::function<void(wxWindow&)> buttons = [&](wxWindow& window) {
+            for (wxWindow* child : window.GetChildren()) {
+                auto* button = dynamic_cast<wxButton*>(child);
+                if (button && button->IsShownOnScreen() && button->GetLabel() == "Q-Calc" &&
+                    button->GetScreenRect().GetTop() < tab->GetScreenRect().GetBottom()) {
+                    checks.Button(*button, "the Q-Calc button at " + std::to_string(button->GetPosition().y), *tab);
+                }
+                buttons(*child);
+            }
+        };
+        buttons(*tab);
+    }
     panel::AutopilotPane* pane = frame.GetAutopilotPage();
     if (!report.Check(pane && WaitUntil([&] { return pane->IsShownOnScreen(); }, 3000),
                       "the Autopilot results show under the chart", "the Autopilot page is not shown"))

@@ -92,6 +92,11 @@ void AutopilotPage::Build() {
             w = new wxSpinButton(this, wid, wxDefaultPosition, wxSize(-1, FromDIP(22)), wxSP_VERTICAL | wxSP_ARROW_KEYS);
             break;
         }
+        // The toolkit's exact fit leaves a button narrower than its own frame
+        // and padding around the label, which then cut its right border:
+        // the width is the label's with that room around it.
+        if (kind == ApKind::Button || kind == ApKind::QCalc)
+            w->SetMinSize(wxSize(w->GetTextExtent(static_cast<wxButton*>(w)->GetLabel()).x + FromDIP(20), -1));
         if (kind == ApKind::QCalc) rows_.back().qcalc = w;
         else rows_.back().items.push_back({w, kind == ApKind::List || kind == ApKind::SortedList});
         if (id > 0) controls_[id] = w;
