@@ -9,7 +9,8 @@
 #     both losses;
 #   - the Data tab's ".5" and "1/2" buttons show their labels;
 #   - a date typed into the date field of the Data tab's Add Data dialog,
-#     and the field left with Tab, reads as typed;
+#     and the field left with Tab, reads as typed; typed as digits alone
+#     ("07012026") it reads with its slashes;
 #   - the font-size lists of the Prefs tab's chart page show their sizes
 #     whole ("10" and "7.5", where they showed "1" and "7");
 #   - the ledger the Account tab put under the chart is gone once another
@@ -78,17 +79,27 @@ if [ "${1:-}" = "--session" ]; then
       click_middle
       if within 15 showing "text" "$date_text"; then
         before=$name
-        click_middle
-        xdotool key --clearmodifiers ctrl+a
-        xdotool type --delay 80 "12/30/2025"
-        xdotool key --clearmodifiers Tab
-        sleep 1
-        if within 5 showing "text" "$date_text" && [ "$name" = "12/30/2025" ]; then
-          ok "the typed date 12/30/2025 stays in the Add Data dialog's field (it read $before)"
-        else
+        # What is typed replaces the field's text, and Tab leaves the field:
+        # true once the field, no longer focused, reads the date expected.
+        date_reads() {
+          xdotool key --clearmodifiers ctrl+a
+          xdotool type --delay 80 "$1"
+          xdotool key --clearmodifiers Tab
+          _reads() {
+            showing "text" "$date_text" && [ "$name" = "$1" ] && ! grep -qE "^ *text\|$1\|.*FOCUSED" <<<"$tree"
+          }
+          within 5 _reads "$2" && return 0
           read_tree
-          fail "the typed date 12/30/2025 reads \"$name\" after Tab; the fields: $(grep -E '^ *text\|' <<<"$tree" | tr '\n' ';')"
-        fi
+          fail "the date typed as $1 reads \"$name\" after Tab, not $2; the fields: $(grep -E '^ *text\|' <<<"$tree" | tr '\n' ';')"
+          return 1
+        }
+        click_middle
+        date_reads "12/30/2025" "12/30/2025" &&
+          ok "the typed date 12/30/2025 stays in the Add Data dialog's field (it read $before)"
+        # Typed as digits alone, in the order the field shows month, day and
+        # year, a date reads with its slashes; Shift+Tab goes back to the field.
+        xdotool key --clearmodifiers shift+Tab
+        date_reads "07012026" "07/01/2026" && ok "the date typed as 07012026 reads 07/01/2026 in the Add Data dialog's field"
         xdotool key --clearmodifiers Escape
         within 10 eval '! showing "text" "$date_text"' || fail "Escape left the Add Data dialog open"
       else

@@ -16,6 +16,7 @@
 #include "document/COrvaDoc.h"
 #include "platform/Log.h"
 #include "platform/Prompt.h"
+#include "panel/wx/DateField.h"
 #include "platform/Utf8.h"
 #include "trading/OrderPriceRules.h"
 #include "trading/OrvaAccount.h"
@@ -89,6 +90,7 @@ PhysicalOrderDialog::PhysicalOrderDialog(wxWindow* parent, const orva::trading::
     grid->Add(date_, 0, wxEXPAND);
     label("Delivery date:");
     deliveryDate_ = new wxDatePickerCtrl(this, wxID_ANY, ToDateTime(request.deliveryDate));
+    panel::TakeDigitDates(*deliveryDate_);
     grid->Add(deliveryDate_, 0, wxEXPAND);
     deliveryLabel_ = new wxStaticText(this, wxID_ANY, wxString(orva::trading::PhysicalDeliveryLabel(!request.buy)));
     grid->Add(deliveryLabel_, 0, wxALIGN_CENTER_VERTICAL);

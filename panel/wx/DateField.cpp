@@ -2,11 +2,38 @@
 
 #include <wx/combo.h>
 #include <wx/dateevt.h>
+#include <wx/textctrl.h>
+#include <wx/uilocale.h>
+
+#include "panel/DigitDate.h"
 
 namespace orva::panel {
 
+void TakeDigitDates(wxDatePickerCtrl& picker) {
+    // The picker's parts: a text field inside a combo control.
+    wxTextCtrl* text = nullptr;
+    for (wxWindow* child : picker.GetChildren())
+        if (auto* combo = dynamic_cast<wxComboCtrl*>(child)) text = combo->GetTextCtrl();
+    if (text == nullptr) return;
+    text->Bind(wxEVT_TEXT, [&picker, text](wxCommandEvent& event) {
+        event.Skip();
+        // The form the picker writes and reads its dates in.
+        wxString format = wxUILocale::GetCurrent().GetInfo(wxLOCALE_SHORT_DATE_FMT);
+        if (picker.HasFlag(wxDP_SHOWCENTURY)) format.Replace("%y", "%Y");
+        const std::optional<std::wstring> shown = DigitDateText(text->GetValue().ToStdWstring(), format.ToStdWstring());
+        if (!shown) return;
+        // Once this change is done: the text set anew is read by the picker
+        // as any date typed with its separators.
+        picker.CallAfter([text, value = wxString(*shown)] {
+            text->SetValue(value);
+            text->SetInsertionPointEnd();
+        });
+    });
+}
+
 DateField::DateField(wxWindow* parent, wxWindowID id, const wxDateTime& date, long style, const wxString& name)
     : wxDatePickerCtrl(parent, id, date, wxDefaultPosition, wxDefaultSize, style, wxDefaultValidator, name) {
+    TakeDigitDates(*this);
     // The focus leaving the field (its parts tell it as the field's own).
     Bind(wxEVT_KILL_FOCUS, [this](wxFocusEvent& event) {
         event.Skip();

@@ -20,6 +20,7 @@
 #include "document/COrvaDoc.h"
 #include "marketdata/VSymbolDatabase.h"
 #include "trading/OrvaAccount.h"
+#include "panel/wx/DateField.h"
 #include "panel/wx/ListKeys.h"
 #include "platform/AtomicFile.h"
 #include "platform/Prompt.h"
@@ -46,6 +47,7 @@ class InterestRateAddDialog : public wxDialog {
 public:
     explicit InterestRateAddDialog(wxWindow* parent) : wxDialog(parent, 206, "Add Interest Rate") {
         date_ = new wxDatePickerCtrl(this, wxID_ANY, wxDateTime::Today());
+        TakeDigitDates(*date_);
         rate_ = new wxTextCtrl(this, wxID_ANY, "0.00");
         auto* grid = new wxFlexGridSizer(2, FromDIP(wxSize(8, 6)));
         grid->Add(new wxStaticText(this, wxID_ANY, "Effective Date:"), 0, wxALIGN_CENTER_VERTICAL);
