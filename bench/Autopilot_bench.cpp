@@ -137,7 +137,7 @@ void BM_QCalcAllOfSampleCorn(benchmark::State& state) {
     }
     state.counters["bars"] = chart.GetBarCount();
     state.counters["trials"] = static_cast<double>(trials);
-    state.counters["threads"] = threads == 0 ? std::max(1u, std::thread::hardware_concurrency()) : threads;
+    state.counters["threads"] = threads == 0 ? orva::autopilot::QCalcDefaultThreads() : threads;
 }
 BENCHMARK(BM_QCalcAllOfSampleCorn)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
 
