@@ -55,6 +55,32 @@ std::span<const wxDash> DashPattern(const Pen& pen) {
 
 }  // namespace
 
+namespace {
+
+/// The wx font of a font record at a resolution, made once for the process
+/// (making one asks the system's font matching, the slowest step of a text
+/// drawn in a font met for the first time); the last few records are kept.
+wxFont KeptFont(const orva::platform::LogFont& record, int ppiY) {
+    struct Kept {
+        orva::platform::LogFont key;
+        int ppi;
+        wxFont font;
+    };
+    static std::vector<Kept> kept;
+    static std::size_t next = 0;
+    constexpr std::size_t kMost = 32;
+    for (const Kept& k : kept)
+        if (k.ppi == ppiY && k.key == record) return k.font;
+    Kept made{record, ppiY, WxFontOf(record, ppiY)};
+    if (kept.size() < kMost) return kept.emplace_back(std::move(made)).font;
+    Kept& slot = kept[next];
+    next = (next + 1) % kMost;
+    slot = std::move(made);
+    return slot.font;
+}
+
+}  // namespace
+
 struct WxSurface::Impl {
     wxDC* dc = nullptr;  ///< null when drawing straight on a graphics context
     Options options;
@@ -75,12 +101,6 @@ struct WxSurface::Impl {
     bool pendingOpaque = false;  ///< dash gaps filled with pendingBackground
     Color pendingBackground = 0;
 
-    // The wx font of the last font record asked for.
-    bool hasFont = false;
-    orva::platform::LogFont fontKey;
-    int fontPpi = 0;
-    wxFont font;
-
     // The font record (and colour) the context was last given: giving it the
     // same again makes a new font of the text engine's at every call, which
     // a chart's labels pay for hundreds of times a paint.
@@ -90,12 +110,14 @@ struct WxSurface::Impl {
     bool gcFontColoured = false;  ///< given with gcFontColour (else for measuring only)
     Color gcFontColour = 0;
 
-    // What was measured in each font this surface met: its text height and
-    // the extents of its texts (the context and its fonts stay the same for
-    // the surface's life, so the same text measures the same).
+    // Each font this surface met: its wx font, made once (a chart's texts
+    // go from one font to another and back many times a paint), its text
+    // height and the extents of its texts (the context and its fonts stay the
+    // same for the surface's life, so the same text measures the same).
     struct Measured {
         orva::platform::LogFont key;
         int ppi = 0;
+        wxFont font;      ///< not IsOk() until first asked for
         int height = -1;  ///< -1: not measured yet
         std::unordered_map<std::string, Size> extents;
     };
@@ -131,6 +153,46 @@ struct WxSurface::Impl {
         hasBoxes = true;
     }
 
+    // The solid brushes and the pens of the last few colours and pens asked
+    // for: a chart fills and strokes hundreds of shapes a paint in a handful
+    // of them, and each made afresh is a new pattern of the context's.
+    static constexpr std::size_t kKept = 8;
+    struct KeptBrush {
+        Color color;
+        wxGraphicsBrush brush;
+    };
+    std::vector<KeptBrush> brushes;
+    struct KeptPen {
+        Pen pen;
+        bool crispEnds;
+        bool shape;
+        wxGraphicsPen made;
+    };
+    std::vector<KeptPen> pens;
+    std::size_t nextBrush = 0, nextPen = 0;  ///< the slot to reuse once all are taken
+
+    const wxGraphicsBrush& SolidBrush(Color color) {
+        for (const KeptBrush& b : brushes)
+            if (b.color == color) return b.brush;
+        KeptBrush made{color, gc->CreateBrush(wxBrush(ToWx(color)))};
+        if (brushes.size() < kKept) return brushes.emplace_back(std::move(made)).brush;
+        KeptBrush& slot = brushes[nextBrush];
+        nextBrush = (nextBrush + 1) % kKept;
+        slot = std::move(made);
+        return slot.brush;
+    }
+
+    const wxGraphicsPen& PenFor(const Pen& pen, bool crispEnds, bool shape) {
+        for (const KeptPen& p : pens)
+            if (p.crispEnds == crispEnds && p.shape == shape && p.pen == pen) return p.made;
+        KeptPen made{pen, crispEnds, shape, MakePen(pen, crispEnds, shape)};
+        if (pens.size() < kKept) return pens.emplace_back(std::move(made)).made;
+        KeptPen& slot = pens[nextPen];
+        nextPen = (nextPen + 1) % kKept;
+        slot = std::move(made);
+        return slot.made;
+    }
+
     // crispEnds: a 1-pixel line ends on the pixel edge even with round caps.
     // Joins are round only for wide round-capped pens of open lines; outlines
     // of shapes keep square corners.
@@ -158,33 +220,11 @@ struct WxSurface::Impl {
             Pen under = pen;
             under.style = kPenStyleSolid;
             under.color = background;
-            gc->SetPen(MakePen(under, crispEnds, shape));
+            gc->SetPen(PenFor(under, crispEnds, shape));
             gc->StrokePath(path);
         }
-        gc->SetPen(MakePen(pen, crispEnds, shape));
+        gc->SetPen(PenFor(pen, crispEnds, shape));
         gc->StrokePath(path);
-    }
-
-    const wxFont& FontFor(const orva::platform::LogFont& record, int ppiY) {
-        if (hasFont && fontPpi == ppiY && record == fontKey) return font;
-        font = WxFontOf(record, ppiY);
-        fontKey = record;
-        fontPpi = ppiY;
-        hasFont = true;
-        return font;
-    }
-
-    // Gives the context the font of the record, in the colour for drawing
-    // (null: for measuring, any colour), unless it has them already.
-    void UseFont(const orva::platform::LogFont& record, int ppiY, const Color* colour) {
-        const bool same = gcHasFont && gcFontPpi == ppiY && record == gcFontKey;
-        if (same && (colour == nullptr || (gcFontColoured && gcFontColour == *colour))) return;
-        gc->SetFont(FontFor(record, ppiY), colour != nullptr ? ToWx(*colour) : *wxBLACK);
-        gcHasFont = true;
-        gcFontKey = record;
-        gcFontPpi = ppiY;
-        gcFontColoured = colour != nullptr;
-        if (colour != nullptr) gcFontColour = *colour;
     }
 
     // What was measured in the font of the record (made empty on first use).
@@ -196,6 +236,44 @@ struct WxSurface::Impl {
         m.ppi = ppiY;
         return m;
     }
+
+    const wxFont& FontFor(const orva::platform::LogFont& record, int ppiY) {
+        Measured& m = MeasuredIn(record, ppiY);
+        if (!m.font.IsOk()) m.font = KeptFont(record, ppiY);
+        return m.font;
+    }
+
+    // The context's fonts made for this surface, by font record and colour:
+    // a chart's texts go from one font to another and back many times a
+    // paint, and each font made afresh is a new font of the text engine's.
+    struct GraphicsFont {
+        orva::platform::LogFont key;
+        int ppi;
+        Color colour;
+        wxGraphicsFont font;
+    };
+    std::vector<GraphicsFont> graphicsFonts;
+
+    // Gives the context the font of the record, in the colour for drawing
+    // (null: for measuring, any colour), unless it has them already.
+    void UseFont(const orva::platform::LogFont& record, int ppiY, const Color* colour) {
+        const bool same = gcHasFont && gcFontPpi == ppiY && record == gcFontKey;
+        if (same && (colour == nullptr || (gcFontColoured && gcFontColour == *colour))) return;
+        const Color wanted = colour != nullptr ? *colour : 0;  // black for measuring
+        const GraphicsFont* kept = nullptr;
+        for (const GraphicsFont& f : graphicsFonts)
+            if (f.ppi == ppiY && f.colour == wanted && f.key == record) kept = &f;
+        if (kept == nullptr)
+            kept = &graphicsFonts.emplace_back(
+                GraphicsFont{record, ppiY, wanted, gc->CreateFont(FontFor(record, ppiY), ToWx(wanted))});
+        gc->SetFont(kept->font);
+        gcHasFont = true;
+        gcFontKey = record;
+        gcFontPpi = ppiY;
+        gcFontColoured = colour != nullptr;
+        if (colour != nullptr) gcFontColour = *colour;
+    }
+
 };
 
 wxFont WxFontOf(const LogFont& record, int ppiY) {
@@ -247,7 +325,7 @@ void WxSurface::Flush() {
     if (!d.gc) return;
     if (d.hasBoxes) {
         d.gc->SetPen(wxNullGraphicsPen);
-        d.gc->SetBrush(d.gc->CreateBrush(wxBrush(ToWx(d.pendingPen.color))));
+        d.gc->SetBrush(d.SolidBrush(d.pendingPen.color));
         d.gc->FillPath(d.pendingBoxes, wxWINDING_RULE);
         d.pendingBoxes = d.gc->CreatePath();
         d.hasBoxes = false;
@@ -380,7 +458,7 @@ void WxSurface::Polygon(std::span<const Point> points, FillMode mode) {
         area.MoveToPoint(points[0].x, points[0].y);
         for (std::size_t i = 1; i < points.size(); ++i) area.AddLineToPoint(points[i].x, points[i].y);
         area.CloseSubpath();
-        d.gc->SetBrush(d.gc->CreateBrush(wxBrush(ToWx(state.brush.color))));
+        d.gc->SetBrush(d.SolidBrush(state.brush.color));
         d.gc->FillPath(area, fill);
     }
     if (state.pen.Visible()) {
@@ -406,7 +484,7 @@ void WxSurface::FillAndOutline(const Rect& bounds, bool ellipse) {
     const State& state = CurrentState();
     if (!state.brush.hollow) {
         d.gc->SetPen(wxNullGraphicsPen);
-        d.gc->SetBrush(d.gc->CreateBrush(wxBrush(ToWx(state.brush.color))));
+        d.gc->SetBrush(d.SolidBrush(state.brush.color));
         if (ellipse)
             d.gc->DrawEllipse(r.left, r.top, r.Width(), r.Height());
         else
@@ -436,7 +514,7 @@ void WxSurface::FillRect(const Rect& rect, Color color) {
     if (!d.gc || r.IsEmpty()) return;
     Flush();
     d.gc->SetPen(wxNullGraphicsPen);
-    d.gc->SetBrush(d.gc->CreateBrush(wxBrush(ToWx(color))));
+    d.gc->SetBrush(d.SolidBrush(color));
     d.gc->DrawRectangle(r.left, r.top, r.Width(), r.Height());
 }
 
@@ -490,7 +568,7 @@ void WxSurface::DoDrawTextLine(int x, int y, std::string_view utf8, const Rect* 
         wxDouble h = 0;
         d.gc->GetTextExtent(text, &w, &h);
         d.gc->SetPen(wxNullGraphicsPen);
-        d.gc->SetBrush(d.gc->CreateBrush(wxBrush(ToWx(state.backgroundColor))));
+        d.gc->SetBrush(d.SolidBrush(state.backgroundColor));
         d.gc->DrawRectangle(x, y, std::ceil(w), std::ceil(h));
     }
     if (state.font.escapement != 0) {
