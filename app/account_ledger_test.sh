@@ -12,13 +12,15 @@
 # written as ".txt" and ".csv", its contract filter chosen with the keys keeps
 # one contract's rows and Escape closes it; a double click on a spread leg's
 # row asks which chart to open, Escape opening none and Return the spread's. The files are read back: the comma-separated one with
-# Python's csv module.
+# Python's csv module. The program runs under umask 077: both files are the
+# user's alone (mode 600).
 # Usage: account_ledger_test.sh <xvfb-run> <program> <sample data folder>
 set -uo pipefail
 xvfb_run=$1 program=$2 data=$3
 source "$(dirname "$0")/test_home.sh"
 command -v python3 >/dev/null || { echo "python3 is not installed (bash scripts/install-deps --tests)"; exit 1; }
 home_with_sample_book "$data"
+umask 077
 run_on_sample_book_wm 120 "$xvfb_run" "$program" ORVA_DRIVE_LEDGER=1 ORVA_CHECK_SCREEN=1
 expect_steps "ledger drive" "the account tab shows the account's statistics" \
                             "the ledger shows in the lower pane" \
@@ -39,6 +41,7 @@ expect_passed "ledger drive" "the ledger did not pass every step"
 rows=$(sed -n 's/^ledger trade log: \([0-9]*\) rows.*$/\1/p' <<<"$out" | head -1)
 [ -n "$rows" ] && [ "$rows" -gt 0 ] || { echo "the drive reported no trade log rows"; exit 1; }
 base=${capture%.png}.tradelog
+expect_file_modes 600 "$base.csv" "$base.txt"
 mapfile -t details < <(sed -n 's/^ledger trade log row: //p' <<<"$out")
 
 # The comma-separated file, read by an independent reader: the header, one

@@ -22,12 +22,14 @@
 # it, saves it as a picture and lays out its printed pages. The candle
 # pattern page, asked for from the chart's right-click menu (Overlay
 # Preferences), and a right click on one of its Q-Calc buttons opens that
-# search's range settings.
+# search's range settings. The program runs under umask 077: the trades
+# export and the pictures are the user's alone (mode 600).
 # Usage: autopilot_pane_test.sh <xvfb-run> <program> <sample data folder>
 set -uo pipefail
 xvfb_run=$1 program=$2 data=$3
 source "$(dirname "$0")/test_home.sh"
 home_with_sample_book "$data"
+umask 077
 run_in_test_home_wm 270 "$xvfb_run" ORVA_CLOSE_WHEN_SHOWN=1 ORVA_DRIVE_AUTOPILOT=1 ORVA_AUTOPILOT_PICTURE="$home/graph.png" \
   ORVA_AUTOPILOT_TRADES="$home/trades.csv" ORVA_AUTOPILOT_REPORT="$home/report.png" -- \
   "$program" /IGNORE_CSIDL_COMMON_APPDATA "$home/sample/SampleBook.qvn"
@@ -87,5 +89,6 @@ print("trades export read back:", len(trades), "trades")
 PY
 [ -s "$home/graph.png" ] || { echo "no picture of the balance graph at $home/graph.png"; exit 1; }
 [ -s "$home/report.png" ] || { echo "no picture of the report at $home/report.png"; exit 1; }
+expect_file_modes 600 "$home/trades.csv" "$home/graph.png" "$home/report.png"
 [ -n "${ORVA_KEEP_PICTURES:-}" ] && cp "$home/graph.png" "$home/report.png" "$ORVA_KEEP_PICTURES/"
 echo "Autopilot page driven and checked; exit code 0"

@@ -8,7 +8,8 @@
 # when it is opened a second time and Tab has moved its focus; the
 # File bar's Screen Capture button asks for a file name and writes a PNG
 # picture of the chart window, which is found pixel for pixel in a capture
-# of the main window.
+# of the main window. The program runs under umask 077, and the PDF file and
+# the picture it writes are the user's alone (mode 600).
 # Usage: print_capture_test.sh <xvfb-run> <program> <sample data folder>
 set -uo pipefail
 if [ "${1:-}" = "--drive" ]; then
@@ -178,5 +179,7 @@ xvfb_run=$1 program=$2 data=$3
 source "$(dirname "$0")/test_home.sh"
 command -v pdftotext >/dev/null || { echo "pdftotext is not installed (bash scripts/install-deps --tests)"; exit 1; }
 make_test_home "$data"
+umask 077
 drive_in_test_home 150 "$xvfb_run" "$0" "$program" "$home/sample/SampleBook.qvn"
+expect_file_modes 600 "$home/output.pdf" "$home/chart.png"
 echo "the chart is printed, previewed and saved as a picture"

@@ -21,6 +21,10 @@
 #   in $home/service.log; its pid in $service (stopped at exit), its address in
 #   $address; ends the test when it does not start.
 #
+# expect_file_modes <mode> <file...>: ends the test when a file is missing or
+#   its permission bits are not <mode> (octal as stat prints it, "600"): a
+#   program run under umask 077 writes nothing that others may read.
+#
 # finish_test [<exit code>]: prints the sanitizer reports of the programs the
 #   test started (../testsupport/sanitizer_reports.sh), fails the test when
 #   one of them reported an error, and removes the home. The EXIT trap runs it
@@ -156,6 +160,17 @@ expect_steps() {
   for step in "$@"; do
     grep -qF "$prefix ok: $step" <<<"$out" || { echo "missing step: $step"; exit 1; }
   done
+}
+
+expect_file_modes() {
+  local mode=$1 file
+  shift
+  for file in "$@"; do
+    [ -e "$file" ] || { echo "no file at $file"; exit 1; }
+    [ "$(stat -c %a "$file")" = "$mode" ] ||
+      { echo "$file has mode $(stat -c %a "$file"), not $mode: the program did not honour the user's umask $(umask)"; exit 1; }
+  done
+  echo "ok: mode $mode on ${*##*/}"
 }
 
 expect_passed() {
