@@ -172,6 +172,23 @@ PY
   else
     fail "Screen Capture asked for no file name"
   fi
+  # A name without an extension takes the chosen type's (PNG, the first).
+  if capture_as "$HOME/plain"; then
+    for _ in $(seq 100); do
+      [ -s plain.png ] && break
+      window_shown "Screen Capture" && break
+      sleep 0.2
+    done
+    if [ -s plain.png ] && [ "$(identify -format %m plain.png)" = PNG ] && [ ! -e plain ]; then
+      echo "ok: a name without an extension is saved with the chosen type's (plain.png)"
+    else
+      fail "a name without an extension was not saved as plain.png (files: $(ls))"
+      window_shown "Screen Capture" && xdotool key Return
+    fi
+    wait_for_active "SampleBook.qvn$main_title"
+  else
+    fail "Screen Capture asked for no file name the third time"
+  fi
   finish_driving
 fi
 

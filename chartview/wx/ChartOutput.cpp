@@ -10,6 +10,8 @@
 #include <wx/weakref.h>
 #include <wx/printdlg.h>
 
+#include <initializer_list>
+#include <iterator>
 #include <memory>
 
 #include "chartview/ViewZones.h"
@@ -66,13 +68,38 @@ private:
     ChartView& view_;
 };
 
+/// The picture types Screen Capture writes, in the order of its file dialog's
+/// filter: each type's extensions (the first is added to a name without one)
+/// and the toolkit's format.
+struct PictureFormat {
+    const char* label;
+    std::initializer_list<const char*> extensions;
+    wxBitmapType type;
+};
+const PictureFormat kPictureFormats[] = {
+    {"PNG pictures", {"png"}, wxBITMAP_TYPE_PNG},
+    {"JPEG pictures", {"jpg", "jpeg"}, wxBITMAP_TYPE_JPEG},
+    {"Bitmaps", {"bmp"}, wxBITMAP_TYPE_BMP},
+    {"TIFF pictures", {"tif", "tiff"}, wxBITMAP_TYPE_TIFF},
+};
+
+/// The file dialog's filter: "PNG pictures (*.png)|*.png|...".
+wxString PictureFilter() {
+    wxString filter;
+    for (const PictureFormat& format : kPictureFormats) {
+        wxString patterns;
+        for (const char* ext : format.extensions) patterns << (patterns.empty() ? "" : ";") << "*." << ext;
+        filter << (filter.empty() ? "" : "|") << format.label << " (" << patterns << ")|" << patterns;
+    }
+    return filter;
+}
+
 /// The toolkit's picture format of a file name's extension, or wxBITMAP_TYPE_INVALID.
 wxBitmapType PictureType(const wxString& path) {
     const wxString ext = wxFileName(path).GetExt().Lower();
-    if (ext == "png") return wxBITMAP_TYPE_PNG;
-    if (ext == "jpg" || ext == "jpeg") return wxBITMAP_TYPE_JPEG;
-    if (ext == "bmp") return wxBITMAP_TYPE_BMP;
-    if (ext == "tif" || ext == "tiff") return wxBITMAP_TYPE_TIFF;
+    for (const PictureFormat& format : kPictureFormats)
+        for (const char* known : format.extensions)
+            if (ext == known) return format.type;
     return wxBITMAP_TYPE_INVALID;
 }
 
@@ -147,13 +174,24 @@ bool SaveChartPicture(ChartView& view, const std::string& path, std::string& err
 }
 
 void ChartOutput::SaveCapture(wxWindow* parent, ChartView& view) {
-    wxFileDialog dialog(parent, "Save Chart Picture", wxString(), "Chart.png",
-                        "PNG pictures (*.png)|*.png|JPEG pictures (*.jpg;*.jpeg)|*.jpg;*.jpeg|"
-                        "Bitmaps (*.bmp)|*.bmp|TIFF pictures (*.tif;*.tiff)|*.tif;*.tiff",
+    wxFileDialog dialog(parent, "Save Chart Picture", wxString(), "Chart.png", PictureFilter(),
                         wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
     if (dialog.ShowModal() != wxID_OK) return;
+    wxFileName chosen(dialog.GetPath());
+    // A name typed without an extension takes the chosen type's first one;
+    // the dialog asked about replacing the name as typed, so a file of the
+    // completed name is asked about here.
+    if (!chosen.HasExt()) {
+        const int index = dialog.GetFilterIndex();
+        const int count = static_cast<int>(std::size(kPictureFormats));
+        chosen.SetExt(*kPictureFormats[index >= 0 && index < count ? index : 0].extensions.begin());
+        if (chosen.FileExists() &&
+            wxMessageBox("\"" + chosen.GetFullName() + "\" already exists. Do you want to replace it?",
+                         "Save Chart Picture", wxYES_NO | wxNO_DEFAULT | wxICON_QUESTION, parent) != wxYES)
+            return;
+    }
     std::string error;
-    if (!SaveChartPicture(view, dialog.GetPath().utf8_string(), error))
+    if (!SaveChartPicture(view, chosen.GetFullPath().utf8_string(), error))
         wxMessageBox(wxString::FromUTF8(error), "Screen Capture", wxOK | wxICON_ERROR, parent);
 }
 
