@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cwchar>
 
+#include "autopilot/AutopilotEngine.h"
 #include "chart/OrvaChart.h"
 #include "document/BookAutopilot.h"
 #include "document/COrvaDoc.h"
@@ -53,18 +54,34 @@ double ReadLeadingNumber(const std::wstring& text) {
     }
 }
 
+namespace {
+
+ResultsBarControls ControlsOfEngine(const autopilot::AutopilotEngine& engine) {
+    ResultsBarControls c;
+    c.initialBalance = ResultsBarMoney(engine.InitialBalance);
+    c.fee = ResultsBarMoney(engine.Fee);
+    engine.StartDate.GetYmd(c.year, c.month, c.day);
+    c.autoRecalc = engine.AutoRecalc;
+    c.calculateEnabled = !engine.AutoRecalc;
+    c.showOrders = engine.ShowOrders;
+    c.showOrdersCaption = engine.ShowOrders ? L"Hide Orders" : L"Show Orders";
+    return c;
+}
+
+}  // namespace
+
 std::optional<ResultsBarControls> ResultsBarControlsOf(document::COrvaDoc* doc) {
     document::BookAutopilot ap(doc);
     const autopilot::AutopilotEngine* engine = ap.Engine();
     if (engine == nullptr) return std::nullopt;
-    ResultsBarControls c;
-    c.initialBalance = ResultsBarMoney(engine->InitialBalance);
-    c.fee = ResultsBarMoney(engine->Fee);
-    engine->StartDate.GetYmd(c.year, c.month, c.day);
-    c.autoRecalc = engine->AutoRecalc;
-    c.calculateEnabled = !engine->AutoRecalc;
-    c.showOrders = engine->ShowOrders;
-    c.showOrdersCaption = engine->ShowOrders ? L"Hide Orders" : L"Show Orders";
+    return ControlsOfEngine(*engine);
+}
+
+ResultsBarControls ResultsBarNewControls() {
+    const autopilot::AutopilotEngine fresh;
+    ResultsBarControls c = ControlsOfEngine(fresh);
+    c.year = c.month = c.day = 0;  // no chart, no first date to start from
+    c.calculateEnabled = false;
     return c;
 }
 

@@ -31,6 +31,9 @@ double ReadLeadingNumber(const std::wstring& text);
 
 /// The controls of the current chart of `doc`; nothing without one.
 std::optional<ResultsBarControls> ResultsBarControlsOf(document::COrvaDoc* doc);
+/// The controls a book without a chart shows: a new strategy's settings,
+/// no start date, "Calculate" disabled.
+ResultsBarControls ResultsBarNewControls();
 
 /// The handlers: each returns true when the results page is to be refreshed
 /// (false without a current chart).

@@ -160,4 +160,52 @@ void DriveAutopilot(CMainFrame& frame, orva::document::COrvaDoc& doc, std::vecto
     doc.SetModifiedFlag(false);
 }
 
+void DriveNewBookAutopilot(CMainFrame& frame, orva::document::COrvaDoc& doc, std::vector<std::string>& faults) {
+    orva::panel::AutopilotPane* pane = frame.GetAutopilotPage();
+    orva::panel::ControlPanel* panel = frame.GetControlPanelWindow();
+    if (pane == nullptr || panel == nullptr) {
+        faults.push_back("new book drive: no Autopilot page or control panel");
+        return;
+    }
+    std::vector<std::string> failures;
+    wxNotebook* tabs = panel->Notebook();
+    wxWindow* page = panel->GetPageWindow(orva::panel::PageKind::Autopilot);
+    const int index = tabs != nullptr && page != nullptr ? tabs->FindPage(page) : wxNOT_FOUND;
+    if (index == wxNOT_FOUND || !orva::qa::ClickTab(*tabs, index)) failures.push_back("a click on the Autopilot tab did not show it");
+    wxTheApp->ProcessPendingEvents();
+    orva::document::BookAutopilot ap(&doc);
+    const orva::autopilot::AutopilotEngine* engine = ap.Engine();
+    if (engine == nullptr) failures.push_back("the book has no current chart with a strategy");
+    if (failures.empty()) {
+        orva::qa::TypeInto(*pane->InitialBalanceEdit(), "777");
+        orva::qa::TypeInto(*pane->FeeEdit(), "3");
+        orva::qa::WaitUntil([&] { return engine->InitialBalance == 777.0 && engine->Fee == 3.0; }, 3000);
+        if (engine->InitialBalance != 777.0 || engine->Fee != 3.0)
+            failures.push_back("the typed balance and fee did not reach the chart's strategy");
+    }
+    if (failures.empty()) {
+        // Whether the old book is saved is not asked about here.
+        doc.SetModifiedFlag(false);
+        std::string problem;
+        if (!orva::qa::ChooseFromMenuBar(frame, "File", "New", problem))
+            failures.push_back("File > New could not be chosen: " + problem);
+        orva::qa::WaitUntil([&] { return doc.GetCurrentChart() == nullptr; }, 5000);
+        for (int i = 0; i < 5; ++i) wxYield();
+        const std::string balance = pane->InitialBalanceEdit()->GetValue().utf8_string();
+        const std::string fee = pane->FeeEdit()->GetValue().utf8_string();
+        const bool recalc = pane->AutoRecalcBox()->GetValue();
+        if (doc.GetCurrentChart() != nullptr)
+            failures.push_back("File > New left a chart in the book");
+        else if (balance == "50000.00" && fee == "0.00" && recalc)
+            std::printf("new book drive ok: the new book's Autopilot page shows a new book's settings\n");
+        else
+            failures.push_back("the new book's Autopilot page shows balance \"" + balance + "\", fee \"" + fee +
+                               "\", Auto Recalc. " + (recalc ? "on" : "off") +
+                               " (a new book's: \"50000.00\", \"0.00\", on)");
+    }
+    for (const std::string& failure : failures) faults.push_back("new book drive: " + failure);
+    if (failures.empty()) std::printf("new book drive passed\n");
+    std::fflush(stdout);
+}
+
 }  // namespace orva::qa

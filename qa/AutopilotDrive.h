@@ -22,4 +22,13 @@ inline constexpr const char* kDriveAutopilotVariable = "ORVA_DRIVE_AUTOPILOT";
 
 void DriveAutopilot(app::CMainFrame& frame, orva::document::COrvaDoc& doc, std::vector<std::string>& faults);
 
+/// The switch of the new book's drive.
+inline constexpr const char* kDriveNewBookVariable = "ORVA_DRIVE_NEW_BOOK";
+
+/// A balance and a fee typed into the Autopilot page, then File > New chosen
+/// from the menu bar: the new book's page shows a new book's settings, not
+/// the values typed for the chart of the book before. Reported as "new book
+/// drive ok: ..." and "new book drive passed".
+void DriveNewBookAutopilot(app::CMainFrame& frame, orva::document::COrvaDoc& doc, std::vector<std::string>& faults);
+
 }  // namespace orva::qa

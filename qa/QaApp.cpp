@@ -246,6 +246,7 @@ void QaApp::OnFrameShown() {
     if ((closeWhenShown_ &&
          (IsEnvSet(kDriveChartVariable) || IsEnvSet(kCheckOverlaysVariable) || IsEnvSet(kCheckScreenVariable) ||
           IsEnvSet(kDrivePrefsVariable) || IsEnvSet(kDriveAutopilotVariable) || IsEnvSet(kDrivePhysicalVariable) ||
+          IsEnvSet(kDriveNewBookVariable) ||
           IsEnvSet(kDriveWidthsVariable))) ||
         orderWhenShown_ || markerDrive_) {
         frameReady_ = false;
@@ -362,6 +363,7 @@ void QaApp::CheckAndClose() {
     if (!captureFile_.empty() && IsEnvSet(kDriveOptionsVariable)) DriveOptionsTab(faults);
     if (!captureFile_.empty() && IsEnvSet(kDrivePhysicalVariable)) DrivePhysicalSetup(faults);
     if (IsEnvSet(kDriveAutopilotVariable)) DriveAutopilot(*Frame(), *Doc(), faults);
+    if (IsEnvSet(kDriveNewBookVariable)) DriveNewBookAutopilot(*Frame(), *Doc(), faults);
     if (IsEnvSet(kDriveWidthsVariable)) DriveControlWidths(*Frame(), *Doc(), faults);
     for (const std::string& f : faults) std::fprintf(stderr, "main frame check failed: %s\n", f.c_str());
     if (!faults.empty()) SetExitCode(1);

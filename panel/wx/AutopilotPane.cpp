@@ -434,18 +434,23 @@ void AutopilotPane::RefreshPage(bool full) {
     const auto controls = ResultsBarControlsOf(&doc_);
     calculate_->Enable(controls && controls->calculateEnabled);
     showOrders_->Enable(controls.has_value());
-    if (!controls || !full) return;
+    if (!full) return;
+    // A book without a chart (a new book) shows a new strategy's settings,
+    // never those of the chart shown before.
+    const ResultsBarControls shown = controls ? *controls : ResultsBarNewControls();
     refreshing_ = true;
-    balance_->ChangeValue(wxString(controls->initialBalance));
-    fee_->ChangeValue(wxString(controls->fee));
-    showOrders_->SetValue(controls->showOrders);
-    showOrders_->SetLabel(wxString(controls->showOrdersCaption));
-    if (controls->year > 0) {
-        const wxDateTime date(static_cast<wxDateTime::wxDateTime_t>(controls->day),
-                              static_cast<wxDateTime::Month>(controls->month - 1), controls->year);
+    balance_->ChangeValue(wxString(shown.initialBalance));
+    fee_->ChangeValue(wxString(shown.fee));
+    showOrders_->SetValue(shown.showOrders);
+    showOrders_->SetLabel(wxString(shown.showOrdersCaption));
+    if (shown.year > 0) {
+        const wxDateTime date(static_cast<wxDateTime::wxDateTime_t>(shown.day),
+                              static_cast<wxDateTime::Month>(shown.month - 1), shown.year);
         if (date.IsValid()) date_->SetValue(date);
+    } else {
+        date_->SetValue(wxDateTime::Today());
     }
-    autoRecalc_->SetValue(controls->autoRecalc);
+    autoRecalc_->SetValue(shown.autoRecalc);
     refreshing_ = false;
 }
 
