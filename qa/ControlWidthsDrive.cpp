@@ -26,6 +26,8 @@
 #include "panel/wx/CotPage.h"
 #include "panel/wx/ExtendedListCtrl.h"
 #include "panel/wx/SpreadsPage.h"
+#include "prefs/wx/PrefsTab.h"
+#include "prefs/wx/TablePage.h"
 #include "qa/ChartViewDrive.h"
 #include "qa/ControlPanelDrive.h"
 #include "qa/DialogDrive.h"
@@ -130,10 +132,11 @@ public:
             for (wxWindow* child : window.GetChildren()) {
                 if (!child->IsShown() || child->IsTopLevel()) continue;
                 const wxRect shown = child->GetScreenRect();
-                // A control scrolled out of sight below is not cut: the page scrolls to it.
-                if (shown.GetTop() < area.GetBottom() && shown.GetRight() > area.GetRight()) {
-                    if (++count <= 4)
-                        outside += " \"" + TextOf(child->GetLabel()) + "\" ends at " + std::to_string(shown.GetRight()) +
+                // Above or below the page's sight is not cut (it scrolls there); past its right edge is.
+                if (shown.GetRight() > area.GetRight()) {
+                    if (++count <= 8)
+                        outside += " " + TextOf(child->GetClassInfo()->GetClassName()) + " \"" +
+                                   TextOf(child->GetLabel().empty() ? child->GetName() : child->GetLabel()) + "\" ends at " + std::to_string(shown.GetRight()) +
                                    ", " + std::to_string(shown.GetRight() - area.GetRight()) + " px past the edge;";
                 } else {
                     walk(*child);
@@ -233,6 +236,20 @@ void CotTab(panel::ControlPanel& panel, DriveReport& report, WidthChecks& checks
     checks.List(*page->List(), "the COT list");
 }
 
+/// The Prefs tab's chart page: every row of settings within the page's width.
+void PrefsTab(panel::ControlPanel& panel, DriveReport& report, WidthChecks& checks) {
+    auto* prefs = dynamic_cast<prefs::PrefsTab*>(panel.GetPageWindow(panel::PageKind::Prefs));
+    if (!report.Check(prefs && ClickPanelTab(panel, panel::PageKind::Prefs), "a click on the Prefs tab shows it",
+                      "the tab did not come forward"))
+        return;
+    prefs::TablePage* page = prefs->ChartPage();
+    if (!report.Check(page && WaitUntil([&] { return page->IsShownOnScreen(); }, 3000), "the Prefs tab shows the chart's settings",
+                      "the chart page is not shown"))
+        return;
+    WaitUntil([&] { return false; }, 300);  // laid out to its width
+    checks.AllInside(*page, "the chart settings page");
+}
+
 /// The Autopilot tab: the statistics of the back-test under the chart, then
 /// its trades ("Trades" clicked), every heading and figure whole.
 void AutopilotResults(app::CMainFrame& frame, panel::ControlPanel& panel, DriveReport& report, WidthChecks& checks) {
@@ -318,6 +335,7 @@ void DriveControlWidths(app::CMainFrame& frame, document::COrvaDoc& doc, std::ve
     SpreadsTab(*panel, doc, report, checks);
     ChartsTab(*panel, report, checks);
     CotTab(*panel, report, checks);
+    PrefsTab(*panel, report, checks);
     AutopilotResults(frame, *panel, report, checks);
     DialogTitles(frame, report);
     for (const std::string& step : report.steps) std::printf("control widths ok: %s\n", step.c_str());

@@ -11,6 +11,7 @@
 #include <wx/statline.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
+#include <wx/wrapsizer.h>
 
 #include <algorithm>
 #include <string>
@@ -77,8 +78,9 @@ TablePage::TablePage(wxWindow* parent, PageModel& engine)
             i = end - 1;
             continue;
         }
-        auto* line = new wxBoxSizer(wxHORIZONTAL);
-        column->Add(line, 0, wxLEFT | wxRIGHT | wxTOP, gap);
+        // A line wider than the page goes on below: a row never runs past the page's edge.
+        auto* line = new wxWrapSizer(wxHORIZONTAL, 0);
+        column->Add(line, 0, wxEXPAND | wxLEFT | wxRIGHT | wxTOP, gap);
         for (const PageRow* row : cells) AddControl(*row, this, line);
     }
     SetSizer(column);
