@@ -3,9 +3,10 @@
 # program acted on from outside with the mouse and keys under openbox: the
 # sample book is opened, its Quick Start window closed with Escape, every
 # chart of the Charts list chosen in turn (a click on the list, then Down),
-# the chart window's Previous and Next pressed and the corn chart that holds
-# the orders stepped back through the Chart > Play menu. After each of these the book is saved with
-# Ctrl+S: the chart it stands on must have changed as asked, and the saved
+# the list gone up and down again (a second look at every chart must save
+# the same bytes as the first), the chart window's Previous and Next pressed
+# and the corn chart that holds the orders stepped back through the
+# Chart > Play menu. After each of these the book is saved with Ctrl+S: the chart it stands on must have changed as asked, and the saved
 # account block (orders, fills, premiums, transactions) must be the one the
 # book was opened with, byte for byte.
 # Usage: browse_charts_test.sh <xvfb-run> <program> <sample data folder>
@@ -58,6 +59,21 @@ if [ "${1:-}" = "--drive" ]; then
     if [ "$i" -eq 1 ]; then click 60 204; else xdotool key --clearmodifiers Down; sleep 0.7; fi
     if [ "$i" -eq 1 ]; then check "chart 1 of the Charts list" may-stay; else check "chart $i of the Charts list"; fi
   done
+  # Looked at again, each chart is where it was: up the list to its first
+  # row and back down to the last, every chart shown once more, the book
+  # saved on the same chart writes the same bytes as after the first round.
+  cp "$book" "$book.round"
+  for i in $(seq $((charts - 1))); do xdotool key --clearmodifiers Up; sleep 0.7; done
+  for i in $(seq $((charts - 1))); do xdotool key --clearmodifiers Down; sleep 0.7; done
+  if ! save_book "$book"; then
+    fail "the book was not saved after the second round of the Charts list"
+  elif cmp -s "$book" "$book.round"; then
+    echo "ok: a second look at every chart saves the book as the first did, byte for byte"
+  else
+    fail "a second look at every chart changes what a save writes:"
+    diff <(tr -d '\r' <"$book.round") <(tr -d '\r' <"$book") | head -20
+  fi
+  rm -f "$book.round"
   # Previous and Next go round the charts of the current one's kind: from
   # the list's last chart (the spread, the only one of its kind) one row up.
   xdotool key --clearmodifiers Up
