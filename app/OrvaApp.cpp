@@ -157,6 +157,9 @@ bool COrvaApp::OnInit() {
         }
         e.Skip();
     });
+    // The book opens while the splash shows and before the frame is on the
+    // screen: its margin call is asked over the frame once that is there.
+    doc_->HoldMarginCalls();
     OpenStartBook(started);
     doc_->SetHedgingEnabled(started.hedgingEnabled);
     frame_->StartAutosaveTimer(CMainFrame::kAutosaveSeconds * 1000);
@@ -225,6 +228,7 @@ void COrvaApp::OnFrameShown() {
     // Both wait for the frame's first activation: a window opened before the
     // window manager has put the frame on the screen is stacked below it.
     frame_->WhenFirstActive([this] {
+        doc_->AskHeldMarginCall();
         doc_->OnFrameActivated();
         OfferToDeleteDiscontinued();
     });

@@ -472,6 +472,12 @@ void COrvaDoc::CheckAccountMarginCall() {
     }
 }
 
+void COrvaDoc::HoldMarginCalls() { account_->HoldMarginCalls(); }
+
+void COrvaDoc::AskHeldMarginCall() {
+    if (account_->ReleaseMarginCalls()) CheckAccountMarginCall();
+}
+
 void COrvaDoc::EnsureChartsForOrders() {
     BookChart* kept = current_;
     bool added = false;

@@ -326,6 +326,12 @@ public:
     /// The frame's first activation with this book: shows the how-to window
     /// when "VIDEO_SHOW" is on, once per book.
     void OnFrameActivated();
+    /// A margin call found from now on waits for AskHeldMarginCall (the book
+    /// opens before the main window is on the screen).
+    void HoldMarginCalls();
+    /// Margin calls are asked as they are found again; one found while they
+    /// waited is asked now, at the current chart's current bar.
+    void AskHeldMarginCall();
     bool GetShowHowToOnActivation() const { return showHowToOnActivation_; }
 
     int GetPlaybackMotion() const { return playbackMotion_; }

@@ -200,7 +200,10 @@ bool OrvaAccount::CheckMarginCall(const orva::marketdata::VDate& date) {
     const double s = closedFuturesPL.ToFraction() + optionPremiumOutlay.ToFraction() + openFuturesPL.ToFraction() +
                      futuresCash.ToFraction();
     const double call = MarginCallAmount(usableMargin, s);
+    // Held, the latest check decides whether a question waits.
+    if (marginCallsHeld_) marginCallHeld_ = call != 0.0;
     if (call == 0.0) return false;
+    if (marginCallsHeld_) return true;
     host_->StopPlayback();
     // While the dialog asks, the views show the account of the call's date,
     // never figures of that date beside the date they showed before.

@@ -16,6 +16,7 @@
 #include <string_view>
 #include <tuple>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
 #include "marketdata/ContractKey.h"
@@ -125,6 +126,16 @@ public:
     /// deposit is booked and recomputed (the book modified; hint 4099). True when
     /// there was a margin call. Nothing without a current chart.
     bool CheckMarginCall(const orva::marketdata::VDate& date);
+    /// From now on a margin call found is not asked but kept for
+    /// ReleaseMarginCalls: a book opened before the main window is on the
+    /// screen asks its question over that window, once it is there.
+    void HoldMarginCalls() { marginCallsHeld_ = true; }
+    /// Margin calls are asked again as they are found; true when the last
+    /// check while they were held found one (its question still to be asked).
+    bool ReleaseMarginCalls() {
+        marginCallsHeld_ = false;
+        return std::exchange(marginCallHeld_, false);
+    }
     /// The dollars a margin call asks for, 0 when there is none: from the
     /// usable margin and S = realized and open futures profit, option
     /// premium outlay and futures cash.
@@ -405,6 +416,8 @@ public:
     FuturesPhysicalOrder scratchPhysicalOrder;
 
 private:
+    bool marginCallsHeld_ = false;  ///< margin calls wait for ReleaseMarginCalls
+    bool marginCallHeld_ = false;   ///< the last check while they waited found one
     void RecomputePositions();
     void UpdateFills();
     // Order pass
