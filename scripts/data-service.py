@@ -3,7 +3,7 @@
 
     python3 scripts/data-service.py <data folder> [--port 8642] [--until yyyymmdd] [--key KEY] [--quiet]
                                     [--redirect-to URL] [--slow REGEX] [--silent REGEX]
-                                    [--offer VERSION FILE]
+                                    [--offer VERSION FILE] [--damage REGEX KIND]
 
 The data folder holds a "VSIDB" folder of symbol files (".sym", ".fut",
 ".opt", ".cot", "vdb.ird"), as the program's own data folder does. The
@@ -16,13 +16,18 @@ that moved). The requests whose path matches --slow are answered one byte a
 second (a service on a line that hardly moves); those matching --silent get
 no answer at all, the connection held open (a service that hangs). With
 --offer the update check offers that version of the program, the file FILE,
-served at /program/<its name> with its SHA-256 checksum.
+served at /program/<its name> with its SHA-256 checksum. The replies to the
+requests whose path matches --damage are damaged as KIND says (a service or a
+line gone wrong): "cut" sends half the reply and closes the connection,
+"huge" announces a length of a terabyte and closes after the reply, "junk"
+sends 64 KiB of random bytes in the reply's place (of its stated length).
 """
 import argparse
 import gzip
 import hashlib
 import http.server
 import os
+import random
 import re
 import struct
 import sys
@@ -218,7 +223,10 @@ class Server(http.server.ThreadingHTTPServer):
             super().handle_error(request, client_address)
 
 
-def make_handler(folder, key, quiet, redirect_to=None, slow=None, silent=None, offer=None):
+DAMAGE_KINDS = ("cut", "huge", "junk")
+
+
+def make_handler(folder, key, quiet, redirect_to=None, slow=None, silent=None, offer=None, damage=None):
     class Handler(http.server.BaseHTTPRequestHandler):
         protocol_version = "HTTP/1.1"
 
@@ -238,15 +246,24 @@ def make_handler(folder, key, quiet, redirect_to=None, slow=None, silent=None, o
         def reply(self, status, body, content_type="text/plain; charset=utf-8"):
             if isinstance(body, str):
                 body = body.encode("utf-8")
-            gz = "gzip" in self.headers.get("Accept-Encoding", "")
+            kind = damage[1] if damage is not None and re.search(damage[0], self.path) else None
+            if kind == "junk":
+                body = random.Random(self.path).randbytes(64 << 10)
+            gz = "gzip" in self.headers.get("Accept-Encoding", "") and kind != "junk"
             if gz:
                 body = gzip.compress(body, compresslevel=1)
             self.send_response(status)
             self.send_header("Content-Type", content_type)
             if gz:
                 self.send_header("Content-Encoding", "gzip")
-            self.send_header("Content-Length", str(len(body)))
+            self.send_header("Content-Length", str(1 << 40 if kind == "huge" else len(body)))
             self.end_headers()
+            if kind in ("cut", "huge"):
+                self.log_message("%s %s answered damaged (%s)", self.command, self.path, kind)
+                self.wfile.write(body[:len(body) // 2] if kind == "cut" else body)
+                self.wfile.flush()
+                self.close_connection = True
+                return
             if slow is not None and re.search(slow, self.path):
                 for i in range(len(body)):
                     self.wfile.write(body[i:i + 1])
@@ -368,10 +385,14 @@ def main():
     parser.add_argument("--silent", metavar="REGEX", help="never answer the requests whose path matches")
     parser.add_argument("--offer", nargs=2, metavar=("VERSION", "FILE"),
                         help="offer this version of the program, the file FILE, at the update check")
+    parser.add_argument("--damage", nargs=2, metavar=("REGEX", "KIND"),
+                        help="damage the replies to the requests whose path matches: " + ", ".join(DAMAGE_KINDS))
     args = parser.parse_args()
+    if args.damage is not None and args.damage[1] not in DAMAGE_KINDS:
+        parser.error("--damage KIND is one of " + ", ".join(DAMAGE_KINDS))
     folder = Folder(args.folder, args.until)
     server = Server(("127.0.0.1", args.port), make_handler(folder, args.key, args.quiet, args.redirect_to,
-                                                                 args.slow, args.silent, args.offer))
+                                                                 args.slow, args.silent, args.offer, args.damage))
     print("serving http://127.0.0.1:%d/" % server.server_address[1], flush=True)
     try:
         server.serve_forever()
