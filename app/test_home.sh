@@ -110,7 +110,7 @@ start_data_service() {
   local _
   for _ in $(seq 50); do grep -q '^serving ' "$home/service.out" && break; sleep 0.2; done
   address=$(sed -n 's/^serving //p' "$home/service.out")
-  [ -n "$address" ] || { echo "FAIL: the local data service did not start"; exit 1; }
+  [ -n "$address" ] || { echo "FAIL: the local data service did not start: $(cat "$home/service.out" "$home/service.log")"; exit 1; }
 }
 
 descendants() {

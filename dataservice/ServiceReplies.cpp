@@ -5,7 +5,9 @@
 #include <cmath>
 #include <limits>
 
+#include "platform/DrawRecords.h"
 #include "platform/Error.h"
+#include "platform/Utf8.h"
 
 namespace orva::dataservice {
 
@@ -39,7 +41,7 @@ std::vector<std::string_view> RecordLines(std::string_view body, std::size_t ski
     std::size_t n = 0;
     const auto [end, ec] = std::from_chars(count.data(), count.data() + count.size(), n);
     ORVA_REQUIRE(ec == std::errc() && end == count.data() + count.size() && !count.empty(),
-                 "the data service answered \"" + std::string(count.substr(0, 80)) + "\"");
+                 AnsweredText(count));
     lines.erase(lines.begin(), lines.begin() + static_cast<std::ptrdiff_t>(skip + 1));
     ORVA_REQUIRE(body.ends_with('\n'), "the reply was cut off (its last line has no line end)");
     ORVA_REQUIRE(lines.size() == n, "the reply holds " + std::to_string(lines.size()) + " records, not the " +
@@ -203,6 +205,22 @@ std::vector<RateReplyRow> ParseRatesReply(std::string_view body) {
     });
 }
 
+bool IsShownText(std::string_view text) {
+    if (std::any_of(text.begin(), text.end(), [](char c) {
+            const auto b = static_cast<unsigned char>(c);
+            return b < 0x20 || b == 0x7F;
+        }))
+        return false;
+    // Malformed UTF-8 does not survive the way to the screen and back.
+    const std::string bytes(text);
+    return platform::WideToUtf8(platform::Utf8ToWide(bytes)) == bytes;
+}
+
+std::string AnsweredText(std::string_view line) {
+    if (!IsShownText(line)) return "the data service answered with bytes that are not text";
+    return "the data service answered \"" + platform::CutUtf8(line, 80) + "\"";
+}
+
 bool IsKeyRefusal(std::string_view body) {
     const std::vector<std::string_view> lines = ServiceLines(body);
     return !lines.empty() && lines.front() == "KEY BAD!";
@@ -211,9 +229,7 @@ bool IsKeyRefusal(std::string_view body) {
 std::vector<orva::marketdata::SymbolTerms> ParseSpecReply(std::string_view body) {
     const std::vector<std::string_view> all = ServiceLines(body);
     ORVA_REQUIRE(all.empty() || all.front() != "KEY BAD!", kKeyRefusedText);
-    ORVA_REQUIRE(!all.empty() && all.front() == "KEY GOOD!",
-                 "the data service answered \"" + (all.empty() ? std::string() : std::string(all.front().substr(0, 80))) +
-                     "\"");
+    ORVA_REQUIRE(!all.empty() && all.front() == "KEY GOOD!", AnsweredText(all.empty() ? std::string_view() : all.front()));
     return ReadRecords<orva::marketdata::SymbolTerms>(body, 24, [](const ReplyFields& f) {
         orva::marketdata::SymbolTerms t;
         t.code = f.Text(0);

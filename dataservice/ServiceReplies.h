@@ -75,6 +75,15 @@ bool IsKeyRefusal(std::string_view body);
 /// What the user is told of it.
 inline constexpr const char* kKeyRefusedText = "The data service did not accept the account key.";
 
+/// True when the service's words can be shown to the user as they are: UTF-8
+/// text without control characters. A damaged reply or a file of another
+/// kind is not; its bytes are never put into a message.
+bool IsShownText(std::string_view text);
+/// The words of a message that quotes the service's answer in place of a
+/// count or a status line: the line quoted (cut to 80 bytes, never inside a
+/// character) when it is text, else only that it was bytes that are no text.
+std::string AnsweredText(std::string_view line);
+
 /// True for a yyyymmdd number of a real day from 1900 to 2199.
 bool IsServiceDate(std::int64_t yyyymmdd);
 

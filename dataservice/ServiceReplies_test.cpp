@@ -110,6 +110,18 @@ TEST(ServiceRepliesTest, RefusesAMalformedReplyWhole) {
          "the reply holds 1 records, not the 0 it announces (cut off?)"},
         {"error word", ParseFuturesReply, "NO SUCH SYMBOL\n", "the data service answered \"NO SUCH SYMBOL\""},
         {"refused key", ParseFuturesReply, "KEY BAD!\n", "The data service did not accept the account key."},
+        // Bytes that are no text are told, never put into the message.
+        {"random bytes", ParseFuturesReply, "\x8b\x1f\xd3\x9c{\x7f\x01\xfe\n",
+         "the data service answered with bytes that are not text"},
+        {"malformed UTF-8", ParseFuturesReply, "NO SUCH \xc3(\n", "the data service answered with bytes that are not text"},
+        {"a control character", ParseFuturesReply, "NO\x1b[2J SUCH\n", "the data service answered with bytes that are not text"},
+        {"long error word cut between characters", ParseFuturesReply,
+         "NO SUCH SYMBOL \xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9"
+         "\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9"
+         "\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\n",
+         "the data service answered \"NO SUCH SYMBOL \xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9"
+         "\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9"
+         "\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\""},
         {"empty reply", ParseFuturesReply, "", "the reply is empty"},
         {"too few fields", ParseFuturesReply, "1\n2012H,1,20120103,1,2\n", "record 1: has 5 fields, not 9"},
         {"month letter unknown", ParseFuturesReply, "1\n2012A,1,20120103,1,2,0.5,1.5,10,20\n",

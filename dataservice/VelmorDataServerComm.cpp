@@ -59,7 +59,7 @@ std::string ReplyProblem(const std::string& what, const orva::platform::HttpRepl
     if (!reply.error.empty()) return what + ": " + reply.error;
     std::string text = reply.body.substr(0, 200);
     while (!text.empty() && (text.back() == '\n' || text.back() == '\r')) text.pop_back();
-    const bool shortText = !text.empty() && text.find_first_of("\n<") == std::string::npos;
+    const bool shortText = !text.empty() && text.find_first_of("\n<") == std::string::npos && IsShownText(text);
     return what + ": the service answered " + std::to_string(reply.status) + (shortText ? " (" + text + ")" : "");
 }
 
