@@ -6,9 +6,10 @@
 # the list gone up and down again (a second look at every chart must save
 # the same bytes as the first), the chart window's Previous and Next pressed
 # and the corn chart that holds the orders stepped back through the
-# Chart > Play menu. After each of these the book is saved with Ctrl+S: the chart it stands on must have changed as asked, and the saved
-# account block (orders, fills, premiums, transactions) must be the one the
-# book was opened with, byte for byte.
+# Chart > Play menu. After each of these the book is saved with Ctrl+S: the
+# chart it stands on must have changed as asked, and the saved account block
+# (orders, fills, premiums, transactions) must be the one the book was opened
+# with, byte for byte.
 # Usage: browse_charts_test.sh <xvfb-run> <program> <sample data folder>
 set -uo pipefail
 if [ "${1:-}" = "--drive" ]; then
