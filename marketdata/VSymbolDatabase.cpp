@@ -178,6 +178,13 @@ VSymbol* VSymbolDatabase::FindBySymbol(const std::string& code) const {
     return symbol->second.get();
 }
 
+VSymbol* VSymbolDatabase::SymbolWithCode(const std::string& code) const {
+    const auto it = codes_.find(code);
+    if (it == codes_.end()) return nullptr;
+    const auto symbol = symbols_.find(it->second);
+    return symbol != symbols_.end() ? symbol->second.get() : nullptr;
+}
+
 VSymbol* VSymbolDatabase::FindByName(const std::string& name) const {
     ORVA_REQUIRE(!name.empty(), "empty name");
     for (const auto& [id, symbol] : symbols_)

@@ -66,6 +66,8 @@ public:
     // Lookups (the database keeps ownership; errors are orva::platform::Error).
     VSymbol* FindSymbol(int id) const override;
     VSymbol* FindBySymbol(const std::string& code) const;
+    /// The symbol of a code; null when no symbol has it (a code a user typed).
+    VSymbol* SymbolWithCode(const std::string& code) const;
     /// The id of FindBySymbol's symbol (the symbol directory's lookup by text).
     int GetIdBySymbol(const std::string& text) const override;
     VSymbol* FindByName(const std::string& name) const;

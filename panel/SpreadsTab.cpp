@@ -4,6 +4,7 @@
 #include <cwctype>
 #include <ctime>
 #include <exception>
+#include <optional>
 
 #include "chart/OrvaChart.h"
 #include "document/COrvaDoc.h"
@@ -85,13 +86,88 @@ SpreadLegMonths SpreadMonthsFor(marketdata::VSymbolDatabase& db, const std::stri
     return out;
 }
 
+namespace {
+
+/// A spread text's parts as typed: "=" ratio leg ":" ratio leg.
+struct SpreadTextParts {
+    std::string ratio[2];
+    std::string leg[2];
+};
+
+std::optional<SpreadTextParts> SplitSpreadText(const std::string& text) {
+    const std::size_t colon = text.find(':');
+    if (text.empty() || text[0] != '=' || colon == std::string::npos) return std::nullopt;
+    SpreadTextParts parts;
+    const std::string halves[2] = {text.substr(1, colon - 1), text.substr(colon + 1)};
+    for (int i = 0; i < 2; ++i) {
+        std::size_t digits = 0;
+        while (digits < halves[i].size() && halves[i][digits] >= '0' && halves[i][digits] <= '9') ++digits;
+        parts.ratio[i] = halves[i].substr(0, digits);
+        parts.leg[i] = halves[i].substr(digits);
+    }
+    return parts;
+}
+
+/// Four digits and a futures month letter, as "2027H".
+bool IsContractMonthText(const std::string& text) {
+    if (text.size() != 5) return false;
+    for (std::size_t i = 0; i < 4; ++i)
+        if (text[i] < '0' || text[i] > '9') return false;
+    return std::string("FGHJKMNQUVXZ").find(text[4]) != std::string::npos;
+}
+
+constexpr const char* kSpreadForm =
+    " A spread is written =<ratio><code><year><month letter>:<ratio><code><year><month letter>, for example "
+    "=1@W2027H:1@W2027N.";
+
+}  // namespace
+
+std::string SpreadTextWithKnownCodes(const marketdata::VSymbolDatabase& db, const std::string& text) {
+    std::optional<SpreadTextParts> parts = SplitSpreadText(text);
+    if (!parts) return text;
+    for (std::string& leg : parts->leg) {
+        if (leg.size() < 6) continue;
+        const std::string code = leg.substr(0, leg.size() - 5);
+        if (db.SymbolWithCode(code) == nullptr && db.SymbolWithCode("@" + code) != nullptr) leg = "@" + leg;
+    }
+    return "=" + parts->ratio[0] + parts->leg[0] + ":" + parts->ratio[1] + parts->leg[1];
+}
+
+std::string SpreadTextProblem(const marketdata::VSymbolDatabase& db, const std::string& text) {
+    const std::string quoted = "\"" + text + "\"";
+    const std::optional<SpreadTextParts> parts = SplitSpreadText(text);
+    if (!parts) return quoted + " is not a spread symbol." + kSpreadForm;
+    const char* const names[2] = {"Leg one", "Leg two"};
+    for (int i = 0; i < 2; ++i) {
+        const std::string& leg = parts->leg[i];
+        if (parts->ratio[i].empty())
+            return quoted + ": " + names[i] + " has no ratio (the number of contracts before its code)." + kSpreadForm;
+        if (leg.size() < 6 || !IsContractMonthText(leg.substr(leg.size() - 5)))
+            return quoted + ": " + names[i] + " \"" + leg + "\" is not a code followed by a year and a month letter." +
+                   kSpreadForm;
+        const std::string code = leg.substr(0, leg.size() - 5);
+        if (db.SymbolWithCode(code) == nullptr) return quoted + ": no commodity has the code \"" + code + "\".";
+    }
+    return {};
+}
+
 bool OpenSpreadFromText(document::COrvaDoc& book, const std::string& text) {
+    std::string problem;
+    return OpenSpreadFromText(book, text, problem);
+}
+
+bool OpenSpreadFromText(document::COrvaDoc& book, const std::string& typed, std::string& problem) {
+    problem.clear();
     if (book.GetCurrentChart()) book.UpdateAllViews(orva::document::hint::kBeforeChartChange);
+    const std::string text = SpreadTextWithKnownCodes(marketdata::TheSymbolDatabase(), typed);
     marketdata::ParsedSpread parsed;
     try {
         parsed = marketdata::SpreadParsedFromSymbol(text);
     } catch (const std::exception&) {
-        return false;  // not a spread of known symbols: nothing opens, nothing is said
+        // Not a spread of known symbols: nothing opens; the caller may say why.
+        problem = SpreadTextProblem(marketdata::TheSymbolDatabase(), text);
+        if (problem.empty()) problem = "\"" + typed + "\" names no spread of known commodities.";
+        return false;
     }
     const std::string codeOne = marketdata::FormatYearMonthCode(parsed.months.leg1);
     const std::string codeTwo = marketdata::FormatYearMonthCode(parsed.months.leg2);

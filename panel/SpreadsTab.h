@@ -55,6 +55,23 @@ void UtcYearMonth(int& year, int& month);
 /// False, with nothing opened and nothing said, for a text that names no
 /// spread of known symbols.
 bool OpenSpreadFromText(document::COrvaDoc& book, const std::string& text);
+/// The same; a text that names no spread of known symbols sets `problem` to
+/// what is wrong with it, for the user (SpreadTextProblem). A leg's code
+/// written without the "@" of the symbol's code ("W" for "@W", when no
+/// symbol has the code "W") names that symbol.
+bool OpenSpreadFromText(document::COrvaDoc& book, const std::string& text, std::string& problem);
+
+/// The spread text with each leg's code as the database knows it: a code
+/// that names no symbol while "@" and the code does takes the "@"
+/// (=1W2027H:1W2027N becomes =1@W2027H:1@W2027N). Other texts are returned
+/// as they are.
+std::string SpreadTextWithKnownCodes(const marketdata::VSymbolDatabase& db, const std::string& text);
+
+/// Why a spread symbol text names no spread of known symbols, in words for
+/// the user: not of the form =<ratio><code><year><letter>:<ratio><code><year><letter>,
+/// a leg without a ratio or without a year and month letter, or a code of
+/// no commodity. Empty for a text of that form whose codes name symbols.
+std::string SpreadTextProblem(const marketdata::VSymbolDatabase& db, const std::string& text);
 
 /// The book's spread charts in the list's order (CHARTS_SORT and
 /// CHARTS_SORT_ASCEND: 1 group then name, 2 exchange then name, 3 contract

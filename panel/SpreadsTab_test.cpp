@@ -168,12 +168,20 @@ TEST_F(SpreadsTabOnSampleBook, OpenChartOpensTheLegsThenTheSpread) {
     struct Case {
         const char* name;
         std::string text;
+        std::string why;  ///< the start of what the user is told
     };
     const int charts = doc_.GetChartCount();
-    for (const Case& c : {Case{"no equals sign", code + first}, Case{"short legs", "=1" + code + ":1" + code},
-                          Case{"unknown code", "=1QQQQ2024Z:1QQQQ2025H"}, Case{"empty", ""}}) {
+    for (const Case& c :
+         {Case{"no equals sign", code + first, "\"" + code + first + "\" is not a spread symbol. A spread is written"},
+          Case{"short legs", "=1" + code + ":1" + code, "\"=1" + code + ":1" + code + "\": Leg one \"" + code + "\" is not"},
+          Case{"no ratio", "=" + code + first + ":1" + code + second, "\"=" + code + first + ":1" + code + second +
+                                                                      "\": Leg one has no ratio"},
+          Case{"unknown code", "=1QQQQ2024Z:1QQQQ2025H", "\"=1QQQQ2024Z:1QQQQ2025H\": no commodity has the code \"QQQQ\"."},
+          Case{"empty", "", "\"\" is not a spread symbol."}}) {
         document::test::RecordingView view(doc_);
-        EXPECT_FALSE(OpenSpreadFromText(doc_, c.text)) << c.name;
+        std::string problem;
+        EXPECT_FALSE(OpenSpreadFromText(doc_, c.text, problem)) << c.name;
+        EXPECT_EQ(problem.substr(0, c.why.size()), c.why) << c.name << ": " << problem;
         EXPECT_EQ(doc_.GetChartCount(), charts) << c.name;
         // Only the hint before a change of the current chart went out.
         EXPECT_EQ(view.hints, std::vector<int>{0xFFF3}) << c.name;
@@ -197,6 +205,15 @@ TEST_F(SpreadsTabOnSampleBook, OpenChartOpensTheLegsThenTheSpread) {
     const int after = doc_.GetChartCount();
     EXPECT_TRUE(OpenSpreadFromText(doc_, text));
     EXPECT_EQ(doc_.GetChartCount(), after);
+    // Written without the "@" of the codes, it is the same spread.
+    std::string bare = text;
+    std::erase(bare, '@');
+    ASSERT_NE(bare, text) << "the sample's codes start with \"@\"";
+    std::string problem;
+    EXPECT_TRUE(OpenSpreadFromText(doc_, bare, problem)) << bare << ": " << problem;
+    EXPECT_EQ(doc_.GetChartCount(), after);
+    ASSERT_NE(doc_.GetCurrentChart(), nullptr);
+    EXPECT_EQ(doc_.GetCurrentChart()->GetContractKey(), spread);
 }
 
 TEST_F(SpreadsTabOnSampleBook, ListHoldsTheSpreadChartsInTheChosenOrderAndDeletesAfterTheQuestion) {

@@ -122,7 +122,11 @@ DriveReport DriveSpreadsTab(ControlPanel& panel, document::COrvaDoc& doc,
               "\"" + shown + "\" after typing \"" + typed + "\"");
     }
 
-    const bool opened = TypeInto(*page->Symbol(), wxString::FromUTF8(expected)) && clickOpen() &&
+    // The spread written with its codes without their "@" ("=1W2025N:2W2025U")
+    // is the same spread.
+    std::string typedText = expected;
+    for (std::size_t at = typedText.find('@'); at != std::string::npos; at = typedText.find('@')) typedText.erase(at, 1);
+    const bool opened = TypeInto(*page->Symbol(), wxString::FromUTF8(typedText)) && clickOpen() &&
                         doc.GetChartCount() > charts;
     const marketdata::ContractKey key(1, symbol->GetId(), nameOne, 2, symbol->GetId(), nameTwo);
     const document::BookChart* current = doc.GetCurrentChart();
@@ -137,7 +141,7 @@ DriveReport DriveSpreadsTab(ControlPanel& panel, document::COrvaDoc& doc,
           "Open Chart opens the spread chart and its legs and lists it",
           std::string(opened ? "opened" : "not opened") + ", " + std::to_string(doc.GetChartCount() - charts) +
               " charts added, " + std::to_string(page->List()->GetItemCount()) + " rows");
-    std::printf("spreads tab opened %s\n", expected.c_str());
+    std::printf("spreads tab opened %s typed as %s\n", expected.c_str(), typedText.c_str());
 
     const std::string painted = paintCheck();
     check(painted.empty(), "the spread chart is painted", painted);

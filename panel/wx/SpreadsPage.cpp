@@ -20,6 +20,7 @@
 #include "panel/ChartsList.h"
 #include "panel/wx/ExtendedListCtrl.h"
 #include "platform/Log.h"
+#include "platform/Prompt.h"
 #include "platform/Utf8.h"
 #include "platform/wx/ControlWidth.h"
 
@@ -291,8 +292,13 @@ void SpreadsPage::BuildSymbolText() {
 bool SpreadsPage::OpenChart() {
     document::COrvaDoc* doc = document::GetActiveChartDoc();
     if (!doc) return false;
-    const bool opened = OpenSpreadFromText(*doc, symbol_->GetValue().Upper().utf8_string());
+    std::string problem;
+    const bool opened = OpenSpreadFromText(*doc, symbol_->GetValue().Upper().utf8_string(), problem);
     if (opened) RefreshList();
+    // A text that names no spread is not dropped without a word.
+    if (!problem.empty())
+        platform::ShowMessageBox(platform::Utf8ToWide(problem), L"Open Chart", platform::kMbOk | platform::kMbIconWarning,
+                                 platform::PromptOwner::MainWindow);
     return opened;
 }
 
