@@ -4,7 +4,6 @@
 #include <wx/combobox.h>
 #include <wx/dialog.h>
 #include <wx/listctrl.h>
-#include <wx/msgdlg.h>
 #include <wx/sizer.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
@@ -12,6 +11,8 @@
 #include <algorithm>
 
 #include "app/SpreadMarginsEdit.h"
+#include "platform/Prompt.h"
+#include "platform/Utf8.h"
 
 namespace orva::app {
 
@@ -126,7 +127,8 @@ private:
             Fill(*row);
             return;
         }
-        wxMessageBox(wxString::FromUTF8(error), "Spread Margins", wxOK | wxICON_ERROR, this);
+        platform::ShowMessageBox(platform::Utf8ToWide(error), L"Spread Margins", platform::kMbOk | platform::kMbIconError,
+                                 platform::PromptOwner::MainWindow);
     }
 
     void RemoveChosen() {
@@ -139,7 +141,8 @@ private:
     void Confirm() {
         std::string error;
         if (!edit_.Confirm(error)) {
-            wxMessageBox(wxString::FromUTF8(error), "Spread Margins", wxOK | wxICON_ERROR, this);
+            platform::ShowMessageBox(platform::Utf8ToWide(error), L"Spread Margins", platform::kMbOk | platform::kMbIconError,
+                                 platform::PromptOwner::MainWindow);
             return;
         }
         EndModal(wxID_OK);

@@ -5,7 +5,6 @@
 #include <wx/filename.h>
 #include <wx/graphics.h>
 #include <wx/image.h>
-#include <wx/msgdlg.h>
 #include <wx/print.h>
 #include <wx/weakref.h>
 #include <wx/printdlg.h>
@@ -16,6 +15,8 @@
 
 #include "chartview/ViewZones.h"
 #include "chartview/wx/ChartView.h"
+#include "platform/Prompt.h"
+#include "platform/Utf8.h"
 #include "platform/wx/WxSurface.h"
 
 namespace orva::chartview {
@@ -118,8 +119,9 @@ void ChartOutput::Print(wxWindow* parent, ChartView& view) {
     if (printer.Print(parent, &printout, true)) {
         printData_ = printer.GetPrintDialogData().GetPrintData();
     } else if (wxPrinter::GetLastError() == wxPRINTER_ERROR) {
-        wxMessageBox("The chart could not be printed: the printer reported an error.", "Print",
-                     wxOK | wxICON_ERROR, parent);
+        orva::platform::ShowMessageBox(L"The chart could not be printed: the printer reported an error.", L"Print",
+                                       orva::platform::kMbOk | orva::platform::kMbIconError,
+                                       orva::platform::PromptOwner::MainWindow);
     }
 }
 
@@ -128,8 +130,10 @@ void ChartOutput::Preview(wxWindow* parent, ChartView& view) {
     auto* preview = new wxPrintPreview(new ChartPrintout(view), new ChartPrintout(view), &data);
     if (!preview->IsOk()) {
         delete preview;
-        wxMessageBox("The print preview could not be made: no printer settings could be read.", kPreviewTitle,
-                     wxOK | wxICON_ERROR, parent);
+        orva::platform::ShowMessageBox(L"The print preview could not be made: no printer settings could be read.",
+                                       wxString(kPreviewTitle).ToStdWstring(),
+                                       orva::platform::kMbOk | orva::platform::kMbIconError,
+                                       orva::platform::PromptOwner::MainWindow);
         return;
     }
     auto* frame = new wxPreviewFrame(preview, parent, kPreviewTitle, wxDefaultPosition,
@@ -186,13 +190,18 @@ void ChartOutput::SaveCapture(wxWindow* parent, ChartView& view) {
         const int count = static_cast<int>(std::size(kPictureFormats));
         chosen.SetExt(*kPictureFormats[index >= 0 && index < count ? index : 0].extensions.begin());
         if (chosen.FileExists() &&
-            wxMessageBox("\"" + chosen.GetFullName() + "\" already exists. Do you want to replace it?",
-                         "Save Chart Picture", wxYES_NO | wxNO_DEFAULT | wxICON_QUESTION, parent) != wxYES)
+            orva::platform::ShowMessageBox(
+                (L"\"" + chosen.GetFullName() + L"\" already exists. Do you want to replace it?").ToStdWstring(),
+                L"Save Chart Picture",
+                orva::platform::kMbYesNo | orva::platform::kMbDefButton2 | orva::platform::kMbIconQuestion,
+                orva::platform::PromptOwner::MainWindow) != orva::platform::kIdYes)
             return;
     }
     std::string error;
     if (!SaveChartPicture(view, chosen.GetFullPath().utf8_string(), error))
-        wxMessageBox(wxString::FromUTF8(error), "Screen Capture", wxOK | wxICON_ERROR, parent);
+        orva::platform::ShowMessageBox(orva::platform::Utf8ToWide(error), L"Screen Capture",
+                                       orva::platform::kMbOk | orva::platform::kMbIconError,
+                                       orva::platform::PromptOwner::MainWindow);
 }
 
 }  // namespace orva::chartview

@@ -7,13 +7,13 @@
 #include <wx/dateevt.h>
 #include <wx/filedlg.h>
 #include <wx/grid.h>
-#include <wx/msgdlg.h>
 #include <wx/print.h>
 #include <wx/settings.h>
 #include <wx/sizer.h>
 #include <wx/stattext.h>
 
 #include "panel/wx/TradeLogPrintout.h"
+#include "platform/Prompt.h"
 #include "platform/Utf8.h"
 #include "settings/RegistryServices.h"
 #include "trading/OrvaAccount.h"
@@ -84,7 +84,9 @@ TradeLogDialog::TradeLogDialog(wxWindow* parent, trading::OrvaAccount& account, 
     });
     save->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { SaveReport(); });
     info_->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) {
-        wxMessageBox(wxString(result_.detail), "Report Information", wxOK | wxICON_INFORMATION, this);
+        orva::platform::ShowMessageBox(result_.detail, L"Report Information",
+                                       orva::platform::kMbOk | orva::platform::kMbIconInformation,
+                                       orva::platform::PromptOwner::MainWindow);
     });
     from_->Bind(wxEVT_DATE_CHANGED, [this](wxDateEvent&) { DatesChanged(); });
     to_->Bind(wxEVT_DATE_CHANGED, [this](wxDateEvent&) { DatesChanged(); });
@@ -195,10 +197,12 @@ void TradeLogDialog::SaveReport() {
     if (file.extension().empty()) file += ".txt";
     const std::string error = SaveTo(file);
     if (error.empty()) return;
-    if (TradeLogFormatOf(file) == TradeLogFormat::Unsupported)
-        wxMessageBox(wxString::FromUTF8(error), "Unsupported Format", wxOK | wxICON_WARNING, this);
-    else
-        wxMessageBox(wxString::FromUTF8(error), "Save Brokers Report", wxOK | wxICON_ERROR, this);
+    const bool unsupported = TradeLogFormatOf(file) == TradeLogFormat::Unsupported;
+    orva::platform::ShowMessageBox(orva::platform::Utf8ToWide(error),
+                                   unsupported ? L"Unsupported Format" : L"Save Brokers Report",
+                                   orva::platform::kMbOk | (unsupported ? orva::platform::kMbIconWarning
+                                                                        : orva::platform::kMbIconError),
+                                   orva::platform::PromptOwner::MainWindow);
 }
 
 }  // namespace orva::panel
