@@ -41,6 +41,7 @@ for step in "price axis labels on the rows of their prices" "date axis labels" \
             "the last-price line crosses the price area at the close" \
             "the cursor lines follow the mouse into the indicator pane" "the cursor lines go when the mouse leaves" \
             "a crosshair drawn with the mouse stands where it was let go" \
+            "a plain click with the regression channel makes no tool" \
             "a line, a rectangle, a pitchfork and a text block placed with the mouse" \
             "a rectangle dragged with the mouse moves with it" \
             "saved and opened again, the four tools stand where they were" \

@@ -182,6 +182,15 @@ void ToolPlacement::Release(Point p, int type, PlacementEffects& fx) {
         }
         if (TwoPoint(type)) {
             t.DragHandle(p.x, p.y, 1, true);
+            // A regression channel reaches over the bars between its two
+            // points: let go on the bar it was started on (a plain click), it
+            // spans none and would draw nothing, so none is placed.
+            if (type == orva::tools::tooltype::kRegression &&
+                t.GetHandleChartPoint(1).bar == t.GetHandleChartPoint(0).bar) {
+                if (selected_ == placing) selected_ = nullptr;
+                End(fx);
+                return;
+            }
         } else if (type == 19) {
             t.DragHandle(p.x, p.y, 7, true);
             t.EditProperties();

@@ -619,6 +619,21 @@ void Driver::CheckPlacingTools(orva::chart::OrvaChart& chart) {
     for (const Point p : {at(0.35, 0.5), at(0.45, 0.25), at(0.5, 0.7), at(0.62, 0.45)}) input_.Click(At(p));
     Paint();
     {
+        // The regression channel: a plain click, without a drag, spans no
+        // bars and makes no channel.
+        const std::size_t before = chart.GetTools().size();
+        doc->SetActiveToolKind(tooltype::kRegression);
+        input_.Click(At(at(0.66, 0.92)));
+        Paint();
+        std::string made;
+        for (std::size_t i = 0; i + before < chart.GetTools().size(); ++i)
+            made += (made.empty() ? "" : ", ") + std::to_string(chart.GetTools()[i]->GetKind());
+        Check(chart.GetTools().size() == before && doc->GetPendingTool() == nullptr,
+              "a plain click with the regression channel makes no tool",
+              std::to_string(chart.GetTools().size() - before) + " tools made (kinds " + made + ")" +
+                  (doc->GetPendingTool() != nullptr ? ", one still being placed" : ""));
+    }
+    {
         // The text block asks for its text as it is placed: typed into its
         // box, which shows it, and taken with OK.
         std::string typed;
