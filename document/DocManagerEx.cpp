@@ -4,6 +4,7 @@
 
 #include "document/BookQuestions.h"
 #include "platform/Log.h"
+#include "platform/Prompt.h"
 #include "settings/RegistryServices.h"
 
 namespace fs = std::filesystem;
@@ -82,12 +83,27 @@ bool CDocManagerEx::DoPromptFileName(fs::path& fileName, int titleId, std::uint3
         orva::platform::Log("No file dialog available: the file prompt was cancelled\n");
         return false;
     }
-    std::optional<fs::path> chosen = runner_->Run(request);
-    if (!chosen || chosen->empty()) return false;
-    fs::path path = *chosen;
-    // A name typed without an extension in a save dialog takes the default one.
-    if (!request.open && !request.defaultExtension.empty() && !path.has_extension())
+    fs::path path;
+    for (;;) {
+        std::optional<fs::path> chosen = runner_->Run(request);
+        if (!chosen || chosen->empty()) return false;
+        path = *chosen;
+        // A name typed without an extension in a save dialog takes the default one.
+        if (request.open || request.defaultExtension.empty() || path.has_extension()) break;
         path += L"." + request.defaultExtension;
+        // The dialog asked about the name as typed; the file the extension
+        // makes of it may be there, and is replaced only when the user says
+        // so. No goes back to the dialog with that name.
+        std::error_code error;
+        if (!fs::exists(path, error)) break;
+        const std::wstring text = path.filename().wstring() + L" already exists.\nDo you want to replace it?";
+        if (orva::platform::ShowMessageBox(text, request.title,
+                                           orva::platform::kMbYesNo | orva::platform::kMbIconWarning |
+                                               orva::platform::kMbDefButton2,
+                                           orva::platform::PromptOwner::MainWindow) == orva::platform::kIdYes)
+            break;
+        request.initialName = path;
+    }
     fileName = path;
     if (!orva::settings::WriteProfileText(kLastFolderSection, kLastFolderEntry, path.parent_path().string()))
         orva::platform::LogLine() << "The folder of the last book chosen could not be stored";

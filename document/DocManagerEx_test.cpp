@@ -5,11 +5,14 @@
 #include <gtest/gtest.h>
 
 #include <deque>
+#include <fstream>
 #include <string>
 #include <vector>
 
 #include "platform/Registry.h"
 #include "settings/RegistryServices.h"
+#include "platform/Utf8.h"
+#include "testsupport/FakePrompter.h"
 #include "testsupport/TempDir.h"
 
 namespace orva::document {
@@ -175,6 +178,46 @@ TEST_F(DocFilesTest, ASaveDialogGivesANameWithoutExtensionTheBookExtension) {
         ASSERT_TRUE(manager_.DoPromptFileName(name, c.open ? kTitleOpen : kTitleSaveAs, 0, c.open, &book_));
         EXPECT_EQ(name, dir_ / c.expected);
     }
+}
+
+// The dialog can only ask about the name it was given: a name that takes the
+// book's extension after it may name a file that is there, which is replaced
+// only when the user says so (No goes back to the dialog).
+TEST_F(DocFilesTest, ANameThatTakesTheExtensionOfABookThereIsReplacedOnlyWhenTheUserSaysSo) {
+    { std::ofstream(dir_ / "book.qvn") << "the user's other book"; }
+    struct Case {
+        const char* name;
+        std::vector<int> answers;    // to the replace questions, in turn
+        std::size_t dialogs;         // file dialogs shown
+        bool saved;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"replace it", {plat::kIdYes}, 1, true, "book.qvn"},
+        {"not it: the dialog again, then cancelled", {plat::kIdNo}, 2, false, ""},
+        {"not it: another name chosen", {plat::kIdNo}, 2, true, "other.qvn"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        orva::test::FakePrompter prompter;
+        for (int a : c.answers) prompter.Then(a);
+        dialog_.requests.clear();
+        dialog_.answers = {dir_ / "book"};
+        if (c.saved && std::string(c.expected) == "other.qvn") dialog_.answers.push_back(dir_ / "other");
+        fs::path name;
+        EXPECT_EQ(manager_.DoPromptFileName(name, kTitleSaveAs, 0, false, &book_), c.saved);
+        EXPECT_EQ(dialog_.requests.size(), c.dialogs);
+        ASSERT_EQ(prompter.Count(), 1u);
+        const plat::PromptRequest asked = prompter.Asked().front();
+        EXPECT_NE(asked.text.find(L"book.qvn already exists"), std::wstring::npos) << plat::WideToUtf8(asked.text);
+        EXPECT_EQ(asked.type & plat::kMbButtonMask, plat::kMbYesNo);
+        if (c.saved) EXPECT_EQ(name, dir_ / c.expected);
+        if (c.dialogs > 1) EXPECT_EQ(dialog_.requests[1].initialName, dir_ / "book.qvn");
+    }
+    std::ifstream kept(dir_ / "book.qvn");
+    std::string text;
+    std::getline(kept, text);
+    EXPECT_EQ(text, "the user's other book");  // the prompt itself never writes
 }
 
 TEST_F(DocFilesTest, WithoutADialogEveryPromptIsCancelled) {
