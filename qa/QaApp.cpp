@@ -250,7 +250,12 @@ void QaApp::OnFrameShown() {
           IsEnvSet(kDriveWidthsVariable))) ||
         orderWhenShown_ || markerDrive_) {
         frameReady_ = false;
-        Frame()->WhenFirstActive([this] { activeAt_ = wxGetLocalTimeMillis(); });
+        // This step takes the place of the program's own first-activation
+        // step: the margin call the start book's open held is asked here too.
+        Frame()->WhenFirstActive([this] {
+            Doc()->AskHeldMarginCall();
+            activeAt_ = wxGetLocalTimeMillis();
+        });
         // Nothing else may wake the idle checks while the frame settles.
         readyPoll_.Bind(wxEVT_TIMER, [this](wxTimerEvent&) {
             if (!closeWhenShown_) {
