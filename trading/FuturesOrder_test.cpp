@@ -8,6 +8,7 @@
 #include "trading/FuturesOrder.h"
 #include "trading/OrderKinds.h"
 #include "trading/OrderList.h"
+#include "trading/PriceRounding.h"
 #include "trading/TradingTestSymbols.h"
 
 namespace orva::trading {
@@ -574,6 +575,30 @@ TEST_F(FuturesOrderTest, RemovingALinkedOrderKeepsItsOwner) {
     EXPECT_EQ(ownerPtr->LinkedOrder(), nullptr);
     std::unique_ptr<FuturesOrder> released = ownerPtr->ReleaseLinkedOrder();
     EXPECT_EQ(released, nullptr);
+}
+
+// The lookup that may miss: the symbol of a key, of a spread of two known
+// legs, and none for a key the database does not hold.
+TEST(FindSymbolOfKeyTest, FindsWhatTheDatabaseHoldsAndNothingElse) {
+    test::TradingSymbols::Ensure();
+    struct Case {
+        const char* name;
+        ContractKey key;
+        bool found;
+    };
+    const Case cases[] = {
+        {"a futures month", ContractKey(kCornId, "2026H"), true},
+        {"a spread of two known legs", ContractKey(1, kCornId, "2026H", 1, test::kWheatId, "2026K"), true},
+        {"an unknown symbol", ContractKey(999999, "2026H"), false},
+        {"a spread with an unknown leg", ContractKey(1, kCornId, "2026H", 1, 999999, "2026K"), false},
+        {"a spread with no count", ContractKey(0, kCornId, "2026H", 1, test::kWheatId, "2026K"), false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const orva::marketdata::VSymbol* symbol = FindSymbolOfKey(c.key);
+        EXPECT_EQ(symbol != nullptr, c.found);
+        if (symbol != nullptr) EXPECT_EQ(symbol, &SymbolOfKey(c.key));
+    }
 }
 
 }  // namespace

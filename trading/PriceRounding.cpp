@@ -22,6 +22,16 @@ orva::marketdata::VSymbol& SymbolOfKey(const orva::marketdata::ContractKey& key)
     return *orva::marketdata::TheSymbolDatabase().GetSymbol(key.GetSymbolId());
 }
 
+orva::marketdata::VSymbol* FindSymbolOfKey(const orva::marketdata::ContractKey& key) {
+    orva::marketdata::VSymbolDatabase& db = orva::marketdata::TheSymbolDatabase();
+    if (!key.IsSpread()) return db.FindSymbol(key.GetSymbolId());
+    // A spread symbol is made of its two legs' symbols and counts.
+    if (db.FindSymbol(key.GetSymbolId()) == nullptr || db.FindSymbol(key.GetSecondSymbolId()) == nullptr ||
+        key.GetFirstQuantity() < 1 || key.GetSecondQuantity() < 1)
+        return nullptr;
+    return db.CreateSpreadSymbol(key);
+}
+
 double RoundToDecimals(double value, int decimals) {
     if (!std::isfinite(value)) return value;
     std::array<char, 400> buffer{};  // the largest double in fixed notation needs 316 digits

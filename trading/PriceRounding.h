@@ -26,5 +26,8 @@ int PriceDecimals(const orva::marketdata::VSymbol& symbol);
 /// The symbol of a key: the spread symbol (created on first use) for a spread
 /// key. Throws the database's error when there is none.
 orva::marketdata::VSymbol& SymbolOfKey(const orva::marketdata::ContractKey& key);
+/// The symbol of a key as SymbolOfKey gives it; null when the database has
+/// no symbol of the key (for a spread: of either leg, or a count below 1).
+orva::marketdata::VSymbol* FindSymbolOfKey(const orva::marketdata::ContractKey& key);
 
 }  // namespace orva::trading

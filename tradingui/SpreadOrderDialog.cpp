@@ -53,40 +53,36 @@ std::optional<wxString> SpreadLegDescription(int n, const ContractKey& leg) {
 }
 
 /// The legs have one value per point (else only market-on-close orders, priced by the chart).
+/// A leg the database lacks (named with the leg's description) sets no limit on the order kinds.
 bool SpreadLegsSamePointValue(const ContractKey& leg1, const ContractKey& leg2) {
-    try {
-        return orva::trading::SymbolOfKey(leg1).GetPointValue() == orva::trading::SymbolOfKey(leg2).GetPointValue();
-    } catch (const std::exception&) {
-        return true;  // a leg the database lacks (named with the leg's description): no limit on the order kinds
-    }
+    const orva::marketdata::VSymbol* one = orva::trading::FindSymbolOfKey(leg1);
+    const orva::marketdata::VSymbol* two = orva::trading::FindSymbolOfKey(leg2);
+    return one == nullptr || two == nullptr || one->GetPointValue() == two->GetPointValue();
 }
 
 /// A price in the notation of the symbol of `key` (the spread or a leg);
 /// "%.4f" when the symbol is not found.
 std::wstring SpreadPriceText(const ContractKey& key, double price) {
-    try {
-        return platform::Utf8ToWide(orva::trading::SymbolOfKey(key).FormatPrice(price));
-    } catch (const std::exception& e) {
-        platform::LogOnceLine() << "Spread order: " << key.BuildTextA() << " priced with four decimals: " << e.what();
-        wchar_t text[64];
-        std::swprintf(text, 64, L"%.4f", price);
-        return text;
-    }
+    if (const orva::marketdata::VSymbol* symbol = orva::trading::FindSymbolOfKey(key))
+        return platform::Utf8ToWide(symbol->FormatPrice(price));
+    platform::LogOnceLine() << "Spread order: " << key.BuildTextA() << " is not in the database, priced with four decimals";
+    wchar_t text[64];
+    std::swprintf(text, 64, L"%.4f", price);
+    return text;
 }
 
 /// A price typed in the notation of the symbol of `key` (dollars where it
 /// shows them, in cents mode), at the single precision the account keeps;
 /// the plain number when the symbol is not found.
 double SpreadPriceValue(const ContractKey& key, const wxTextCtrl* field) {
-    try {
-        const double typed =
-            orva::trading::SymbolOfKey(key).ParsePrice(platform::WideToUtf8(field->GetValue().ToStdWstring()));
-        return static_cast<double>(static_cast<float>(typed));
-    } catch (const std::exception& e) {
+    const orva::marketdata::VSymbol* symbol = orva::trading::FindSymbolOfKey(key);
+    if (symbol == nullptr) {
         platform::LogOnceLine() << "Spread order: " << key.BuildTextA()
-                                << " is not in the database, its typed price is read as a plain number: " << e.what();
+                                << " is not in the database, its typed price is read as a plain number";
         return SpreadPlainNumber(field);  // the price was shown with four decimals (SpreadPriceText)
     }
+    const double typed = symbol->ParsePrice(platform::WideToUtf8(field->GetValue().ToStdWstring()));
+    return static_cast<double>(static_cast<float>(typed));
 }
 
 }  // namespace
