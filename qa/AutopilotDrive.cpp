@@ -128,20 +128,18 @@ void DriveAutopilot(CMainFrame& frame, orva::document::COrvaDoc& doc, std::vecto
         report.failures.push_back("the Autopilot tab did not show the Autopilot page under the chart");
     else
         report.steps.push_back("the Autopilot tab shows the Autopilot page under the chart");
-    if (const char* file = std::getenv("ORVA_AUTOPILOT_TRADES"); file != nullptr && *file != '\0') {
-        part("the trades");
+    part("the trades");
+    if (const char* file = std::getenv("ORVA_AUTOPILOT_TRADES"); file != nullptr && *file != '\0')
         orva::qa::DriveAutopilotTrades(*pane, doc, file, report);
-    }
     part("the tab");
     orva::qa::DriveAutopilotTab(*tab, *pane, doc, report);
     part("Q-Calc");
     orva::qa::DriveAutopilotQCalc(*tab, *pane, doc, report);
     part("the dialogs");
     orva::qa::DriveAutopilotDialogs(*tab, *pane, report);
-    if (const char* file = std::getenv("ORVA_AUTOPILOT_REPORT"); file != nullptr && *file != '\0') {
-        part("printing");
+    part("printing");
+    if (const char* file = std::getenv("ORVA_AUTOPILOT_REPORT"); file != nullptr && *file != '\0')
         orva::qa::DriveAutopilotPrint(&frame, doc, file, report);
-    }
     // The graph's picture, for a look at it: ORVA_AUTOPILOT_PICTURE names the PNG file.
     if (const char* file = std::getenv("ORVA_AUTOPILOT_PICTURE"); file != nullptr && *file != '\0') {
         if (!wxImage::FindHandler(wxBITMAP_TYPE_PNG)) wxImage::AddHandler(new wxPNGHandler);
