@@ -27,28 +27,7 @@ if [ "${1:-}" = "--session" ]; then
   activate_main_window || exit 1
   wmctrl -i -r "$main_window" -b add,maximized_vert,maximized_horz
   sleep 1
-  xdotool key --clearmodifiers alt+v
-  sleep 0.5
-  if within 10 shown "check menu item" "Enable Physical Commodities"; then
-    click_element "check menu item" "Enable Physical Commodities"
-    if wait_for_window "Hedger or Speculator Setup" 15; then
-      sleep 1
-      click_element "radio button" "Hedger" || fail "the hedging question shows no Hedger choice"
-      sleep 1
-      click_element "push button" "OK" || fail "the hedging question shows no OK"
-      if wait_for_window "Physical Commodities Setup" 30; then
-        sleep 2
-        xdotool windowactivate --sync "$window" >/dev/null 2>&1
-        close_window Escape
-      else
-        fail "the physical commodities setup did not open after Hedger and OK"
-      fi
-    else
-      fail "Enable Physical Commodities did not ask whether the user hedges"
-    fi
-  else
-    fail "the View menu shows no Enable Physical Commodities"
-  fi
+  enable_hedging
   activate_main_window
   click_element "page tab" "Account" || fail "no Account tab"
   sleep 2

@@ -58,28 +58,7 @@ if [ "${1:-}" = "--session" ]; then
   activate_main_window || exit 1
   await_report "at the first width without hedging" 1440
   # Hedging on, as a user switches it on the first time.
-  xdotool key --clearmodifiers alt+v
-  sleep 0.5
-  if within 10 shown "check menu item" "Enable Physical Commodities"; then
-    click_element "check menu item" "Enable Physical Commodities"
-    if wait_for_window "Hedger or Speculator Setup" 15; then
-      sleep 1
-      click_element "radio button" "Hedger" || fail "the hedging question shows no Hedger choice"
-      sleep 1
-      click_element "push button" "OK" || fail "the hedging question shows no OK"
-      if wait_for_window "Physical Commodities Setup" 30; then
-        sleep 2
-        xdotool windowactivate --sync "$window" >/dev/null 2>&1
-        close_window Escape
-      else
-        fail "the physical commodities setup did not open after Hedger and OK"
-      fi
-    else
-      fail "Enable Physical Commodities did not ask whether the user hedges"
-    fi
-  else
-    fail "the View menu shows no Enable Physical Commodities"
-  fi
+  enable_hedging
   activate_main_window
   await_report "at the first width with hedging" 1440
   for width in 1000 700; do
