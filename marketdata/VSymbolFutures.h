@@ -182,6 +182,8 @@ public:
     FuturesContractMap::iterator ContractsEnd();
     /// A data handle on a contract month with its bars loaded; errors "No contracts", "Not found".
     FuturesDataHandle FindContract(const std::string& code);
+    /// Whether the data folder lists the contract month (the index is loaded first).
+    bool HasContract(const std::string& code);
     /// Reads one contract month's bars from ".fut" (once while it holds none).
     bool LoadContractData(const std::string& code);
     /// Loads the options index; true when the symbol has options contract months.

@@ -59,6 +59,11 @@ FuturesDataHandle VSymbolFutures::FindContract(const std::string& code) {
     return handle;
 }
 
+bool VSymbolFutures::HasContract(const std::string& code) {
+    LoadFuturesIndex();
+    return futuresContracts_.count(code) != 0;
+}
+
 bool VSymbolFutures::LoadContractData(const std::string& code) {
     if (futRecordCount_ == 0) OpenFuturesFile();
     auto found = futuresContracts_.find(code);

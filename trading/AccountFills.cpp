@@ -107,8 +107,8 @@ void OrvaAccount::ProcessFuturesOrder(FuturesOrder& order) {
     // came since; otherwise it stays as it was read: it cannot be replayed,
     // and its fill or its pending state is kept for the book.
     if (order.WithoutMarketData()) {
-        if (!order.ContractData()) BindOrderContract(order, order.contract);
-        if (leg != nullptr && !leg->ContractData()) BindOrderContract(*leg, leg->contract);
+        if (!order.ContractData()) order.SetContractData(FindListedFuturesMonth(order.contract));
+        if (leg != nullptr && !leg->ContractData()) leg->SetContractData(FindListedFuturesMonth(leg->contract));
         if (order.WithoutMarketData()) return;
     }
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <memory>
@@ -7,6 +8,7 @@
 #include <vector>
 
 #include "marketdata/TagDate.h"
+#include "platform/Log.h"
 #include "platform/Registry.h"
 #include "platform/Utf8.h"
 #include "trading/AccountTesting.h"
@@ -113,6 +115,32 @@ protected:
         wheat.isLong = false;
         wheat.quantity = 5000;
         wheat.multiplier = 0.98;
+    }
+
+    /// A bought spread of corn 2014H against `other`, filled.
+    std::unique_ptr<FuturesOrder> SpreadAgainst(const ContractKey& other) const {
+        const ContractKey spread(1, kCornId, "2014H", 1, other.GetSymbolId(), other.GetContractCode());
+        auto buyLeg = std::make_unique<FuturesOrder>();
+        auto sellLeg = std::make_unique<FuturesOrder>();
+        buyLeg->SetContract(corn);
+        BindOrderContract(*sellLeg, other);
+        for (FuturesOrder* leg : {buyLeg.get(), sellLeg.get()}) {
+            leg->spreadKey = spread;
+            leg->orderType = kSpreadLimit;
+            leg->spreadPrice = -6;
+            leg->quantity = 1;
+            leg->SetAllDates(Day(2));
+            leg->filledDate = Day(3);
+            leg->SetAssociation(AssocSpreadLeg, true);
+            leg->SetAssociation(AssocSpreadBought, true);
+            leg->history.Add(leg->orderDate, 1, -6.0f);
+        }
+        buyLeg->buy = true;
+        buyLeg->filledPrice = 401;
+        sellLeg->filledPrice = 407;
+        sellLeg->SetAssociation(AssocSellLeg, true);
+        buyLeg->AttachSellLeg(std::move(sellLeg));
+        return buyLeg;
     }
 
     platform::ScopedMemoryRegistry registry_;
@@ -460,29 +488,7 @@ TEST_F(AccountTextTest, OrdersOfAMonthWithoutDataAreKeptNamedLeftOutOfTheMoneyAn
     stop->SetAllDates(Day(4));
     stop->history.Add(stop->orderDate, 2, 390.25f);
     a.AddOrder(std::move(stop));
-    // A bought spread of corn 2014H against the missing month, filled.
-    const ContractKey spread(1, kCornId, "2014H", 1, kCornId, "2015H");
-    auto buyLeg = std::make_unique<FuturesOrder>();
-    auto sellLeg = std::make_unique<FuturesOrder>();
-    buyLeg->SetContract(corn);
-    sellLeg->contract = missing;
-    for (FuturesOrder* leg : {buyLeg.get(), sellLeg.get()}) {
-        leg->spreadKey = spread;
-        leg->orderType = kSpreadLimit;
-        leg->spreadPrice = -6;
-        leg->quantity = 1;
-        leg->SetAllDates(Day(2));
-        leg->filledDate = Day(3);
-        leg->SetAssociation(AssocSpreadLeg, true);
-        leg->SetAssociation(AssocSpreadBought, true);
-        leg->history.Add(leg->orderDate, 1, -6.0f);
-    }
-    buyLeg->buy = true;
-    buyLeg->filledPrice = 401;
-    sellLeg->filledPrice = 407;
-    sellLeg->SetAssociation(AssocSellLeg, true);
-    buyLeg->AttachSellLeg(std::move(sellLeg));
-    a.AddOrder(std::move(buyLeg));
+    a.AddOrder(SpreadAgainst(missing));
     auto sale = std::make_unique<FuturesPhysicalOrder>();
     sale->contract = missing;
     sale->SetAllDates(Day(2));
@@ -545,6 +551,40 @@ TEST_F(AccountTextTest, OrdersOfAMonthWithoutDataAreKeptNamedLeftOutOfTheMoneyAn
         EXPECT_EQ(back.physicalCash.Cents(), without.physicalCash.Cents());
         EXPECT_EQ(blocksOfMonth(back.Serialize(22, "<GET>")), written) << "the recompute changed what the book holds";
     }
+}
+
+// A book written before version 22 names a spread and its legs by symbol
+// text alone. A spread whose leg's month the data folder lacks is kept
+// there too: it reads without damage, is named as an order the account
+// cannot value, and is written back whole, as the same spread of a newer
+// book is; a recompute leaves it as read.
+TEST_F(AccountTextTest, AnOlderBooksSpreadWithALegWithoutDataIsKeptNamedAndWrittenBack) {
+    OrvaAccount a;
+    a.AddOrder(SpreadAgainst(ContractKey(kCornId, "2015H")));
+    const std::string block = a.Serialize(22, "<GET>");
+    // The same account as a book before version 22 writes it: no id-and-month elements.
+    std::string older;
+    for (std::size_t at = 0, end = 0; at < block.size(); at = end) {
+        end = std::min(block.find("\r\n", at), block.size()) + 2;
+        const std::string line = block.substr(at, end - at);
+        if (line.find("_YEARMON>") == std::string::npos && line.find("<SPREAD_QTY>") == std::string::npos)
+            older += line;
+    }
+    ASSERT_NE(older.find("<SPREAD_ID>=1ZCQ2014H:1ZCQ2015H</SPREAD_ID>"), std::string::npos) << older;
+    ASSERT_EQ(older.find("2015H</CHART_ID_YEARMON>"), std::string::npos) << older;
+
+    OrvaAccount back;
+    platform::ScopedLogCapture log;
+    back.Serialize(21, Inner(older));
+    EXPECT_TRUE(back.ReadDamage().empty());
+    ASSERT_EQ(back.Orders().Size(), 1u) << "the spread was dropped: " << log.Text();
+    const std::vector<std::wstring> named = back.OrdersWithoutData();
+    ASSERT_EQ(named.size(), 1u);
+    EXPECT_EQ(platform::WideToUtf8(named[0]),
+              "Buy 1 ZCQ test 2014H Spread against ZCQ test 2015H, placed " + settings::FormatTagDate(Day(2)));
+    EXPECT_TRUE(back.Serialize(22, "<GET>") == block) << back.Serialize(22, "<GET>");
+    back.ComputeAsOf(Day(9));
+    EXPECT_TRUE(back.Serialize(22, "<GET>") == block) << "the recompute changed the spread";
 }
 
 TEST_F(AccountTextTest, BinaryFormTable) {

@@ -11,6 +11,7 @@
 #include "platform/Error.h"
 #include "platform/Log.h"
 #include "settings/TagScanner.h"
+#include "trading/PriceRounding.h"
 #include "trading/TagText.h"
 
 namespace orva::trading {
@@ -35,6 +36,13 @@ orva::marketdata::VSymbolFutures& FuturesSymbolByText(const std::string& text) {
 
 orva::marketdata::FuturesDataHandle FindFuturesMonth(std::int32_t symbolId, const std::string& code) {
     return FuturesSymbolOf(symbolId).FindContract(code);
+}
+
+orva::marketdata::FuturesDataHandle FindListedFuturesMonth(const orva::marketdata::ContractKey& key) {
+    if (key.IsSpread()) return nullptr;
+    auto* symbol = dynamic_cast<orva::marketdata::VSymbolFutures*>(FindSymbolOfKey(key));
+    if (symbol == nullptr || !symbol->HasContract(key.GetContractCode())) return nullptr;
+    return symbol->FindContract(key.GetContractCode());
 }
 
 orva::marketdata::OptionsDataHandle FindOptionChain(std::int32_t symbolId, const std::string& code) {

@@ -55,6 +55,9 @@ orva::marketdata::VSymbolFutures& FuturesSymbolOf(std::int32_t symbolId);
 orva::marketdata::VSymbolFutures& FuturesSymbolByText(const std::string& text);
 /// The data of one contract month of a symbol.
 orva::marketdata::FuturesDataHandle FindFuturesMonth(std::int32_t symbolId, const std::string& code);
+/// The data of one contract month of a key, as FindFuturesMonth gives it;
+/// null when the database lacks the key's symbol or the data folder the month.
+orva::marketdata::FuturesDataHandle FindListedFuturesMonth(const orva::marketdata::ContractKey& key);
 /// The option chain of a futures contract month, which keeps the month's bars
 /// loaded while it lives.
 orva::marketdata::OptionsDataHandle FindOptionChain(std::int32_t symbolId, const std::string& code);

@@ -148,22 +148,24 @@ bool FuturesOrder::ReadContract(int version, TagReader& r) {
         if (version < 22) {
             if (r.Find("<CHART_ID>", value)) {
                 if (!value.empty() && value[0] == '=') {
+                    // A spread position; its own bars are built when the data
+                    // folder holds both legs' months.
                     const ContractKey key = SpreadKeyOfText(value);
-                    contractData_ = BuildSpreadMonth(key);
                     contract = key;
                     spreadKey = key;
+                    if (FindListedFuturesMonth(ContractKey(key.GetSymbolId(), key.GetContractCode())) &&
+                        FindListedFuturesMonth(ContractKey(key.GetSecondSymbolId(), key.GetSecondContractCode())))
+                        contractData_ = BuildSpreadMonth(key);
                 } else {
                     const ContractText ct = ResolveContractText(value);
                     BindOrderContract(*this, ContractKey(ct.symbolId, ct.code));
                 }
             }
             if (TestAssociation(AssocSpreadLeg)) {
-                if (r.Find("<SPREAD_ID>", value)) {
-                    const ContractKey key = SpreadKeyOfText(value);
-                    FindFuturesMonth(key.GetSymbolId(), key.GetContractCode());
-                    FindFuturesMonth(key.GetSecondSymbolId(), key.GetSecondContractCode());
-                    spreadKey = key;
-                }
+                // The spread's legs as written, also where the data folder
+                // lacks a leg's month: the spread stays whole, and the account
+                // names it as an order it cannot value.
+                if (r.Find("<SPREAD_ID>", value)) spreadKey = SpreadKeyOfText(value);
                 if (r.Find("<SPREAD_VALUE>", value)) spreadPrice = ReadSingle(value);
                 if (r.Find("<SPREAD_FILL>", value)) spreadFill = ReadSingle(value);
             }

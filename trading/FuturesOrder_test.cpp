@@ -411,9 +411,9 @@ TEST_F(FuturesOrderTest, ReadingFailures) {
         {"empty", " \r\n\t ", 22},
         {"no number in the contract", "<ASSOCIATION_FLAGS>6</ASSOCIATION_FLAGS><CHART_ID_YEARMON>x</CHART_ID_YEARMON>", 22},
         {"unknown symbol text", "<ASSOCIATION_FLAGS>6</ASSOCIATION_FLAGS><CHART_ID>QQQ2014H</CHART_ID>", 21, true},
-        {"unknown spread leg before version 22",
-         "<ASSOCIATION_FLAGS>262</ASSOCIATION_FLAGS><CHART_ID>ZCQ2014H</CHART_ID><SPREAD_ID>=1ZCQ2014H:1ZCQ2019Z</SPREAD_ID>",
-         21},
+        {"a spread leg of an unknown symbol text before version 22",
+         "<ASSOCIATION_FLAGS>262</ASSOCIATION_FLAGS><CHART_ID>ZCQ2014H</CHART_ID><SPREAD_ID>=1ZCQ2014H:1QQQ2014N</SPREAD_ID>",
+         21, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
