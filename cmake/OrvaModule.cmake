@@ -173,6 +173,15 @@ function(orva_fuzz_targets)
     target_compile_options(${name} PRIVATE -fsanitize=fuzzer)
     target_link_options(${name} PRIVATE -fsanitize=fuzzer)
     target_link_libraries(${name} PRIVATE ${ARGN})
+    if(ORVA_FUZZ_DECODERS)
+      # The picture decoders the toolkit calls (libpng, libjpeg), built from
+      # their sources with the coverage instrumentation (scripts/fuzz): linked
+      # whole into the program and exported, so the toolkit's calls reach
+      # these copies in place of the uninstrumented shared libraries.
+      target_link_options(${name} PRIVATE -Wl,--export-dynamic)
+      target_link_libraries(${name} PRIVATE -Wl,--whole-archive ${ORVA_FUZZ_DECODERS}/lib/libpng16.a
+                            ${ORVA_FUZZ_DECODERS}/lib/libjpeg.a -Wl,--no-whole-archive z)
+    endif()
     target_compile_definitions(${name} PRIVATE ORVA_SAMPLE_DATA_DIR="${ORVA_SAMPLE_DATA_DIR}"
                                                ORVA_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
     add_dependencies(fuzz ${name})
