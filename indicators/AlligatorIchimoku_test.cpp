@@ -224,7 +224,7 @@ TEST(Ichimoku, EveryValueAndSignalIsTheBarByBarOnes) {
             int wrong = 0;
             for (std::size_t i = 0; i < out.size() && wrong < 5; ++i) {
                 for (std::size_t k = 0; k < 5; ++k)
-                    if (!test::SameBits(out[i][k], want.rows[i][k])) {
+                    if (!test::SameBitsOrNaN(out[i][k], want.rows[i][k])) {
                         ADD_FAILURE() << c.name << (copied ? " (copied)" : "") << ": bar " << i << " line " << k
                                       << " high " << c.bars[i].high << " low " << c.bars[i].low << ": expected "
                                       << want.rows[i][k] << ", got " << out[i][k];

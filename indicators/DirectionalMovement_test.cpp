@@ -18,7 +18,7 @@ namespace orva::indicators {
 namespace {
 
 using test::HighLowClose;
-using test::SameBits;
+using test::SameBitsOrNaN;
 
 using test::SignalAt;
 
@@ -290,7 +290,7 @@ TEST(DMI, MatchesThePlainWorkingBitForBit) {
             const std::string bar = BarText(c.name + (quads ? ", four crossings a test" : ", two crossings a test"), i,
                                             c.bars[i]);
             for (std::size_t k = 0; k < 10; ++k)
-                if (!SameBits(got[i][k], want.values[i][k])) {
+                if (!SameBitsOrNaN(got[i][k], want.values[i][k])) {
                     ADD_FAILURE() << bar << ", element " << k << ": want " << want.values[i][k] << " got " << got[i][k];
                     ++wrong;
                 }
@@ -483,7 +483,7 @@ TEST(ParabolicSAR, MatchesThePlainWorkingBitForBit) {
         int wrong = 0;
         for (std::size_t i = 0; i < c.bars.size() && wrong < 5; ++i) {
             const std::string bar = BarText(c.name, i, c.bars[i]);
-            if (!SameBits(got[i], want.stops[i])) {
+            if (!SameBitsOrNaN(got[i], want.stops[i])) {
                 ADD_FAILURE() << bar << ": want stop " << want.stops[i] << " got " << got[i];
                 ++wrong;
             }

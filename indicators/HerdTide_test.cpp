@@ -444,7 +444,7 @@ TEST(HerdTide, EverySettingMatchesTheRuleWorkedBarByBar) {
                 ASSERT_EQ(out.stop.size(), m) << what;
                 for (std::size_t i = 0; i < m; ++i) {
                     EXPECT_EQ(out.states[i], want.states[i]) << what << ", " << m << " bars, bar " << i;
-                    EXPECT_TRUE(test::SameBits(out.stop[i], want.stop[i]))
+                    EXPECT_TRUE(test::SameBitsOrNaN(out.stop[i], want.stop[i]))
                         << what << ", " << m << " bars, bar " << i << ": stop " << out.stop[i] << ", want "
                         << want.stop[i];
                     EXPECT_EQ(test::SignalAt(slots, i, signal_bit::kHerdTide, kOverlaySignalLine, kOverlaySignalKind),

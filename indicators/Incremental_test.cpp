@@ -310,7 +310,7 @@ TEST(IncrementalContract, AppendedBarsGiveTheSameBits) {
             const std::vector<double> got = run->Values();
             ASSERT_EQ(want.size(), got.size()) << c.name;
             for (std::size_t i = 0; i < want.size(); ++i) {
-                if (std::memcmp(&want[i], &got[i], sizeof(double)) == 0) continue;
+                if (test::SameBitsOrNaN(want[i], got[i])) continue;
                 ADD_FAILURE() << c.name << " appended " << chunk << " at a time: element " << i << " (bar "
                               << i / once->Elements() << ") want " << std::hexfloat << want[i] << " got " << got[i]
                               << std::defaultfloat;

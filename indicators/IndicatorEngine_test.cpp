@@ -334,7 +334,6 @@ TEST(PriceColumnsInPlace, EveryRoutineGivesTheValuesOfCopiedPrices) {
         const char* name;
         IndicatorEngine::State state;
     } states[] = {{"plain", {}}, {"close only", {0, true, false, false}}, {"masked", {0, false, false, true}}};
-    auto sameBits = [](double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; };
     for (const auto& set : barSets) {
         const VectorBarSource columns(set.bars);
         const OneByOneBarsForEngineTest copied(columns);
@@ -350,7 +349,7 @@ TEST(PriceColumnsInPlace, EveryRoutineGivesTheValuesOfCopiedPrices) {
                 const std::vector<double> got = inPlace->Values(), want = fromCopies->Values();
                 ASSERT_EQ(got.size(), want.size()) << r.name << ", " << set.name << ", " << st.name;
                 for (std::size_t k = 0; k < got.size(); ++k)
-                    if (!sameBits(got[k], want[k])) {
+                    if (!test::SameBitsOrNaN(got[k], want[k])) {
                         ADD_FAILURE() << r.name << ", " << set.name << ", " << st.name << ": element " << k
                                       << " in place " << got[k] << ", copied " << want[k];
                         break;

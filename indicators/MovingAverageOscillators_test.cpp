@@ -172,7 +172,6 @@ TEST(MACD, LinesAndFlagsMatchABarByBarReference) {
         {"signals off", walk(600, 16), {.signal = {.signalsSwitch = 0}}, {200}},
     };
     constexpr std::uint32_t kOther = signal_bit::kPPO;
-    auto bits = [](double v) { return std::bit_cast<std::uint64_t>(v); };
     IndicatorEngine e;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -232,7 +231,7 @@ TEST(MACD, LinesAndFlagsMatchABarByBarReference) {
         int buys = 0, sells = 0;
         for (std::size_t i = 0; i < n; ++i) {
             for (std::size_t k = 0; k < 12; ++k)
-                ASSERT_EQ(bits(out[i][k]), bits(want[i][k]))
+                ASSERT_TRUE(test::SameBitsOrNaN(out[i][k], want[i][k]))
                     << "bar " << i << " (close " << close[i] << "), element " << k << ": expected " << want[i][k]
                     << ", got " << out[i][k];
             ASSERT_EQ(s[i].Test(signal_bit::kMACD, 0, 0), verdict[i])

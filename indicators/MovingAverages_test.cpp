@@ -272,11 +272,6 @@ std::vector<RuleCase> RuleCases() {
     return cases;
 }
 
-/// Whether two means are the same to the bit (NaNs of any payload alike).
-bool SameMean(double want, double got) {
-    return std::bit_cast<std::uint64_t>(want) == std::bit_cast<std::uint64_t>(got) || (std::isnan(want) && std::isnan(got));
-}
-
 TEST(MovingAverage, LinearWeightFollowsItsRunningRuleToTheBit) {
     IndicatorEngine e;
     for (const RuleCase& c : RuleCases()) {
@@ -292,14 +287,14 @@ TEST(MovingAverage, LinearWeightFollowsItsRunningRuleToTheBit) {
             ASSERT_EQ(fromBars.size(), wantBars.size()) << c.name;
             ASSERT_EQ(fromSeries.size(), wantSeries.size()) << c.name;
             for (std::size_t i = 0; i < wantBars.size(); ++i) {
-                if (!SameMean(wantBars[i], fromBars[i])) {
+                if (!test::SameBitsOrNaN(wantBars[i], fromBars[i])) {
                     ADD_FAILURE() << c.name << ", period " << period << ", closes, bar " << i << ": want "
                                   << std::setprecision(17) << wantBars[i] << " got " << fromBars[i];
                     break;
                 }
             }
             for (std::size_t i = 0; i < wantSeries.size(); ++i) {
-                if (!SameMean(wantSeries[i], fromSeries[i])) {
+                if (!test::SameBitsOrNaN(wantSeries[i], fromSeries[i])) {
                     ADD_FAILURE() << c.name << ", period " << period << ", series, bar " << i << ": want "
                                   << std::setprecision(17) << wantSeries[i] << " got " << fromSeries[i];
                     break;
@@ -337,7 +332,7 @@ std::vector<RuleCase> SteadyCases() {
 std::string FirstDifference(const std::vector<double>& values, const std::vector<double>& want, const Series& got) {
     if (got.size() != want.size()) return "size " + std::to_string(got.size()) + ", want " + std::to_string(want.size());
     for (std::size_t i = 0; i < want.size(); ++i) {
-        if (SameMean(want[i], got[i])) continue;
+        if (test::SameBitsOrNaN(want[i], got[i])) continue;
         std::ostringstream m;
         m << std::setprecision(17) << "bar " << i << " (value " << values[i] << "): want " << want[i] << " got " << got[i];
         return m.str();

@@ -443,7 +443,7 @@ TEST(WilliamsR, ValuesAndVerdictsAreThoseOfThePlainBarByBarFormula) {
                 const double numerator = fromLowest ? close - lowest : highest - close;
                 const double want =
                     highest == lowest || numerator == 0.0 ? 0.0 : -100.0 * numerator / (highest - lowest);
-                ASSERT_EQ(std::bit_cast<std::uint64_t>(out[i]), std::bit_cast<std::uint64_t>(want))
+                ASSERT_TRUE(test::SameBitsOrNaN(out[i], want))
                     << c.name << (fromLowest ? ", from the lowest" : ", from the highest") << ", bar " << i
                     << ": high " << std::setprecision(17) << highest << ", low " << lowest << ", close " << close
                     << ": want " << want << ", got " << out[i];
@@ -521,8 +521,7 @@ TEST(FastStochastic, ValuesAndVerdictsAreThoseOfThePlainBarByBarFormulas) {
                     for (std::size_t j = 1; j <= i; ++j) sum += ks[j];
                     d = sum / m;
                 }
-                ASSERT_TRUE(std::bit_cast<std::uint64_t>(out[i][0]) == std::bit_cast<std::uint64_t>(k) &&
-                            std::bit_cast<std::uint64_t>(out[i][1]) == std::bit_cast<std::uint64_t>(d))
+                ASSERT_TRUE(test::SameBitsOrNaN(out[i][0], k) && test::SameBitsOrNaN(out[i][1], d))
                     << c.name << ", " << f.name << ", bar " << i << ": high " << std::setprecision(17) << highest
                     << ", low " << lowest << ", close " << close << ": want %K " << k << ", %D " << d << ", got "
                     << out[i][0] << ", " << out[i][1];

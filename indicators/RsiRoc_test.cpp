@@ -116,7 +116,6 @@ TEST(RSI, ValuesAndFlagsMatchABarByBarReference) {
         {"signals off", walk(600, 12), {.period = 3, .upper = 55, .lower = 45, .signal = {.signalsSwitch = 0}}, {200}},
     };
     constexpr std::uint32_t kOther = signal_bit::kROC;
-    auto bits = [](double v) { return std::bit_cast<std::uint64_t>(v); };
     IndicatorEngine e;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -167,7 +166,7 @@ TEST(RSI, ValuesAndFlagsMatchABarByBarReference) {
         int buys = 0, sells = 0;
         for (std::size_t i = 0; i < n; ++i) {
             for (std::size_t k = 0; k < 5; ++k)
-                ASSERT_EQ(bits(out[i][k]), bits(want[i][k]))
+                ASSERT_TRUE(test::SameBitsOrNaN(out[i][k], want[i][k]))
                     << "bar " << i << " (close " << c.closes[i] << "), element " << k << ": expected " << want[i][k]
                     << ", got " << out[i][k];
             ASSERT_EQ(s[i].Test(signal_bit::kRSI, line, kind), verdict[i])
@@ -245,13 +244,6 @@ Series PlainStochasticRsi(const GroupSeries<5>& rsiValues, std::int64_t n, bool 
     return out;
 }
 
-// Bit patterns, so that a zero of the other sign or a NaN counts as a difference.
-std::vector<std::uint64_t> Bits(const Series& values) {
-    std::vector<std::uint64_t> bits;
-    for (double v : values) bits.push_back(std::bit_cast<std::uint64_t>(v));
-    return bits;
-}
-
 struct StochasticRsiCase {
     const char* name;
     std::vector<double> closes;
@@ -293,7 +285,8 @@ TEST(StochasticRSI, EqualsThePlainScanToTheBitOverTiesZerosAndGaps) {
                                        {.stochasticPeriod = n, .rsiPeriod = 5, .rsiSmoothing = c.rsiSmoothing,
                                         .upper = 70, .lower = 30, .complement = complement},
                                        s, rsiWork);
-                EXPECT_EQ(Bits(out), Bits(PlainStochasticRsi(rsiWork, n, complement)))
+                const Series plain = PlainStochasticRsi(rsiWork, n, complement);
+                EXPECT_TRUE(std::equal(out.begin(), out.end(), plain.begin(), plain.end(), test::SameBitsOrNaN))
                     << c.name << ", period " << n << (complement ? ", complement" : "");
             }
         }

@@ -127,7 +127,7 @@ TEST(RunningSums, StepsOnACopiedStateGiveTheSumsOfOver) {
                 for (std::int64_t i = 0; i < n; ++i) {
                     const double want = byOver.Over(std::max<std::int64_t>(i - period + 1, 0), i);
                     const double got = stepped[static_cast<std::size_t>(i)];
-                    if (std::bit_cast<std::uint64_t>(want) != std::bit_cast<std::uint64_t>(got)) {
+                    if (!test::SameBitsOrNaN(want, got)) {
                         ADD_FAILURE() << s.name << ", period " << period << ", calls of " << block << " bars, bar "
                                       << i << ": want " << std::setprecision(17) << want << " got " << got;
                         break;
@@ -160,7 +160,7 @@ TEST(RunningSums, StepOnWhereSteadyAllowsGivesTheSumsOfStep) {
                 } else {
                     got = steady.Step(b, from, i);
                 }
-                if (std::bit_cast<std::uint64_t>(want) != std::bit_cast<std::uint64_t>(got)) {
+                if (!test::SameBitsOrNaN(want, got)) {
                     ADD_FAILURE() << s.name << ", period " << period << ", bar " << i << ": want "
                                   << std::setprecision(17) << want << " got " << got;
                     break;

@@ -185,7 +185,7 @@ TEST(SlowStochastic, SimpleKSumsEachWindowFromItsOldestBar) {
             }
             double k = numerator / (denominator == 0.0 ? 1.0 : denominator) * 100.0;
             if (c.complement) k = 100.0 - k;
-            EXPECT_EQ(std::bit_cast<std::uint64_t>(out[i][slow_stochastic::kK]), std::bit_cast<std::uint64_t>(k))
+            EXPECT_TRUE(test::SameBitsOrNaN(out[i][slow_stochastic::kK], k))
                 << c.name << " bar " << i << ": want " << k << ", got " << out[i][slow_stochastic::kK];
             EXPECT_EQ(out[i][slow_stochastic::kNumerator], numerators[i]) << c.name << " bar " << i;
             EXPECT_EQ(out[i][slow_stochastic::kDenominator], denominators[i]) << c.name << " bar " << i;
@@ -326,7 +326,7 @@ TEST(SlowStochastic, StretchesGiveThePlainValuesAndSignalsToTheBit) {
         int signalled = 0;
         for (std::size_t i = 0; i < raw.size(); ++i) {
             for (std::size_t col = 0; col < 4; ++col)
-                EXPECT_EQ(std::bit_cast<std::uint64_t>(out[i][col]), std::bit_cast<std::uint64_t>(rows[i][col]))
+                EXPECT_TRUE(test::SameBitsOrNaN(out[i][col], rows[i][col]))
                     << c.name << " bar " << i << " column " << col << " (high " << raw[i].high << ", low "
                     << raw[i].low << ", close " << raw[i].close << "): want " << rows[i][col] << ", got "
                     << out[i][col];

@@ -14,9 +14,6 @@
 
 namespace orva::indicators::test {
 
-/// The same double to the bit (a NaN matches only the same NaN, -0 never 0).
-inline bool SameBits(double a, double b) { return std::bit_cast<std::uint64_t>(a) == std::bit_cast<std::uint64_t>(b); }
-
 /// n prices walking from `from` by uniform steps of at most `step` either way.
 template <class Rng>
 std::vector<double> RandomWalk(Rng& rng, double from, double step, std::size_t n = 20) {
@@ -38,9 +35,13 @@ inline std::vector<double> WithOddPrices(std::vector<double> p) {
     return p;
 }
 
-/// The same double to the bit, or both a NaN (of any sign and payload): how
-/// the routines' wider and fused ways are held to their plain ones.
-inline bool SameBitsOrNaN(double a, double b) { return (std::isnan(a) && std::isnan(b)) || SameBits(a, b); }
+/// How the tests compare the values of a series: a number to the bit (-0 is
+/// not 0), and a NaN as any NaN, since the sign and payload of a NaN that an
+/// operation makes are left to the processor and the compiler (gcc and clang
+/// give the two signs for the same formula).
+inline bool SameBitsOrNaN(double a, double b) {
+    return (std::isnan(a) && std::isnan(b)) || std::bit_cast<std::uint64_t>(a) == std::bit_cast<std::uint64_t>(b);
+}
 
 /// The ways a routine with a wider way is run by its tests: the plain one,
 /// and the wider one too where the processor has it (`available`).

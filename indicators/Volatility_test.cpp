@@ -305,7 +305,7 @@ TEST(HistoricVolatility, EveryWayMatchesThePlainBarByBarComputationToTheBit) {
                 ASSERT_EQ(got.size(), want.size()) << way;
                 for (std::size_t i = 0; i < want.size(); ++i)
                     for (std::size_t j = 0; j < 2; ++j)
-                        ASSERT_TRUE(test::SameBits(got[i][j], want[i][j]))
+                        ASSERT_TRUE(test::SameBitsOrNaN(got[i][j], want[i][j]))
                             << way << ", bar " << i << " (close " << closes[i] << ") element " << j << ": want "
                             << want[i][j] << ", got " << got[i][j];
                 for (std::size_t i = 0; i < c.bars; ++i) {

@@ -15,7 +15,7 @@ namespace orva::indicators {
 namespace {
 
 using test::HighLowClose;
-using test::SameBits;
+using test::SameBitsOrNaN;
 using test::Hlc;
 
 TEST(WilliamsAD, HandWorkedLineAndAverage) {
@@ -96,8 +96,8 @@ TEST(RunningLines, EachBarTakesItsStepAsTheRuleWritesIt) {
                 line = line - (price(i, &Hlc::high) - close);
                 total = total - volume;
             }
-            EXPECT_TRUE(SameBits(ad[i][0], line)) << c.name << ", bar " << i << ": want " << line << " got " << ad[i][0];
-            EXPECT_TRUE(SameBits(obv[i], total)) << c.name << ", bar " << i << ": want " << total << " got " << obv[i];
+            EXPECT_TRUE(SameBitsOrNaN(ad[i][0], line)) << c.name << ", bar " << i << ": want " << line << " got " << ad[i][0];
+            EXPECT_TRUE(SameBitsOrNaN(obv[i], total)) << c.name << ", bar " << i << ": want " << total << " got " << obv[i];
         }
     }
 }
@@ -168,9 +168,9 @@ int ExpectPairsAndSignals(const std::string& name, const GroupSeries<2>& out, co
                           const SignalSlots& s, std::uint32_t bit, const std::vector<int>& signal) {
     int signals = 0;
     for (std::size_t i = 0; i < out.size(); ++i) {
-        EXPECT_TRUE(SameBits(out[i][0], first[i]))
+        EXPECT_TRUE(SameBitsOrNaN(out[i][0], first[i]))
             << name << ", bar " << i << ": " << firstName << " want " << first[i] << " got " << out[i][0];
-        EXPECT_TRUE(SameBits(out[i][1], second[i]))
+        EXPECT_TRUE(SameBitsOrNaN(out[i][1], second[i]))
             << name << ", bar " << i << ": " << secondName << " want " << second[i] << " got " << out[i][1];
         EXPECT_EQ(test::SignalAt(s, i, bit), signal[i]) << name << ", bar " << i;
         signals += signal[i] != 0;
@@ -437,9 +437,9 @@ TEST(MoneyFlowIndex, TypicalPricesAndSignalsAsTheRuleTellsThem) {
                     return (double(c.bars[j].high) + double(c.bars[j].low) + double(c.bars[j].close)) / 3.0;
                 };
                 const double previous = typical(i > 0 ? i - 1 : 0);
-                EXPECT_TRUE(SameBits(out[i][2], typical(i)))
+                EXPECT_TRUE(SameBitsOrNaN(out[i][2], typical(i)))
                     << name << ", bar " << i << ": typical price want " << typical(i) << " got " << out[i][2];
-                EXPECT_TRUE(SameBits(out[i][1], previous))
+                EXPECT_TRUE(SameBitsOrNaN(out[i][1], previous))
                     << name << ", bar " << i << ": previous typical price want " << previous << " got " << out[i][1];
                 int want = 0;
                 if (i > 0) {
@@ -525,7 +525,7 @@ TEST(MoneyFlowIndex, ExactFlowsGiveTheValuesTheRuleWrites) {
         });
         ASSERT_EQ(out.size(), want.size()) << c.name;
         for (std::size_t i = 0; i < out.size(); ++i)
-            EXPECT_TRUE(SameBits(out[i][0], want[i])) << c.name << ", bar " << i << ": want " << want[i] << " got "
+            EXPECT_TRUE(SameBitsOrNaN(out[i][0], want[i])) << c.name << ", bar " << i << ": want " << want[i] << " got "
                                                       << out[i][0];
     }
 }

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "indicators/ProcessorFeatures.h"
+#include "indicators/TestBars.h"
 #include "indicators/WindowSums.h"
 
 namespace orva::indicators::detail {
@@ -47,7 +48,7 @@ TEST(WindowSums, EachBarAsItsWindowSummedFromTheOldest) {
                         double want = 0.0;
                         for (std::int64_t j = b; j < b + n; ++j) want += (*c.values)[static_cast<std::size_t>(j)];
                         const double got = sums[static_cast<std::size_t>(b)];
-                        ASSERT_EQ(std::bit_cast<std::uint64_t>(got), std::bit_cast<std::uint64_t>(want))
+                        ASSERT_TRUE(test::SameBitsOrNaN(got, want))
                             << what << ": bar " << b << " want " << want << " got " << got;
                     }
                     EXPECT_EQ(sums.back(), kUnwritten) << what << ": written past the last bar";

@@ -22,6 +22,7 @@
 
 #include "chart/OrvaChart.h"
 #include "indicators/RoutineTable.h"
+#include "indicators/TestBars.h"
 #include "platform/Registry.h"
 #include "sampledata/SampleDatabaseTesting.h"
 #include "testsupport/TestData.h"
@@ -134,8 +135,7 @@ TEST(IndicatorReference, EveryRoutineKeepsItsValuesOnTheSampleData) {
         ASSERT_EQ(got->values.size(), w.values.size()) << w.name;
         for (std::size_t i = 0; i < w.values.size(); ++i) {
             const double g = got->values[i], v = w.values[i];
-            const bool same = std::bit_cast<std::uint64_t>(g) == std::bit_cast<std::uint64_t>(v) ||
-                              (std::isnan(g) && std::isnan(v)) ||
+            const bool same = orva::indicators::test::SameBitsOrNaN(g, v) ||
                               (KeepsRunningSums(w.name) && std::fabs(g - v) <= 1e-12 * std::max(1.0, std::fabs(v)));
             if (!same) {
                 ADD_FAILURE() << w.name << ": element " << i << " (bar " << i / (w.values.size() / bars.Count())
