@@ -83,6 +83,10 @@ bool COrvaApp::OnInit() {
     // log, maintenance switches, symbol database, autosave slot, the book to open.
     StartupServices services = StartupServices::Defaults();
     services.chooseRecoveryPath = installed.chooseRecoveryPath;
+    // The splash comes before the questions of the start that a book or an
+    // autosave raises (crash recovery first): they open over it, owned by it,
+    // where before it they had no window to belong to.
+    services.startSplash = [] { ShowSplash(); };
     // The weekly update check asks the data service that the user set (none: no check).
     services.makeUpdateChecker = [this]() -> std::unique_ptr<UpdateChecker> {
         auto checker =
@@ -104,6 +108,7 @@ bool COrvaApp::OnInit() {
     // number formatting stays "C" too.
     std::setlocale(LC_NUMERIC, "C");
     if (started.action == StartupAction::Exit) {
+        CloseSplash();
         exitWithoutWindow_ = true;
         exitCode_ = started.exitCode;
         return true;  // OnRun ends at once with the exit code
@@ -114,9 +119,6 @@ bool COrvaApp::OnInit() {
         std::vector<std::filesystem::path>{startup_->DataFolder(), platform::InstalledSoundFolder(platform::ExecutablePath())},
         installed.makeSoundOutput());
     platform::SetSoundPlayer(soundPlayer_.get());
-
-    // The splash window shows while the main frame is built, unless "nologo" asks not to.
-    if (!startup_->Options().noLogo) ShowSplash();
 
     // A book without charts shows the program's name and what to do next.
     orva::chartview::SetNoChartPicture(

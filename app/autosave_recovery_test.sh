@@ -6,6 +6,8 @@
 # the edited book and kills the program with SIGKILL, as a crash would. The
 # program as shipped is then started under a window manager and acted on
 # from outside, its windows read through the desktop's accessibility service:
+# Every start asks its question over the splash, which is on the screen and
+# painted first: owned by it, about centred on it, on top and active.
 #  1. it asks "Auto Recover" whether to recover the book; Enter (Yes), then a
 #     file name without extension typed into "Save Recovered Book As" and
 #     Enter copy the edited book to "<name>.qvn", which is opened;
@@ -24,6 +26,42 @@ if [ "${1:-}" = "--drive" ]; then
   "$program" /IGNORE_CSIDL_COMMON_APPDATA &
   program_pid=$!
   recover="Auto Recover" save_as="Save Recovered Book As"
+  # The question ($window, the active window) comes over the splash, which
+  # is on the screen and painted before it: owned by the splash (so the
+  # window manager keeps it above it), centred on it and on top.
+  over_the_splash() {
+    local splash owner top shot colours dark extents was=$failed
+    splash=$(shown_window '^Quorvane$')
+    if [ -z "$splash" ]; then
+      fail "the recovery question came with no splash on the screen"
+      return
+    fi
+    owner=$(xprop -id "$window" WM_TRANSIENT_FOR 2>/dev/null | sed -n 's/.*# //p')
+    [ -n "$owner" ] && [ "$(printf '%d' "$owner")" = "$splash" ] ||
+      fail "the recovery question is not owned by the splash (its owner: ${owner:-none})"
+    # Centred as the user sees them, the question with its window frame (the
+    # toolkit's box grows a little once placed, as over the main window).
+    eval "$(xdotool getwindowgeometry --shell "$splash" | sed 's/^/S/')"
+    eval "$(xdotool getwindowgeometry --shell "$window" | sed 's/^/Q/')"
+    extents=$(xprop -id "$window" _NET_FRAME_EXTENTS 2>/dev/null | sed -n 's/.*= //p' | tr -d ' ')
+    IFS=, read -r left right above below <<<"${extents:-0,0,0,0}"
+    QX=$((QX - left)) QY=$((QY - above)) QWIDTH=$((QWIDTH + left + right)) QHEIGHT=$((QHEIGHT + above + below))
+    local dx=$(((QX + QWIDTH / 2) - (SX + SWIDTH / 2))) dy=$(((QY + QHEIGHT / 2) - (SY + SHEIGHT / 2)))
+    [ "${dx#-}" -le 40 ] && [ "${dy#-}" -le 40 ] ||
+      fail "the recovery question (${QWIDTH}x${QHEIGHT}+${QX}+${QY} with its frame) is off the splash's centre (${SWIDTH}x${SHEIGHT}+${SX}+${SY}) by ${dx},${dy}"
+    top=$(printf '%d' "$(xprop -root _NET_CLIENT_LIST_STACKING | sed 's/.*, //; s/.*# //')")
+    [ "$top" = "$window" ] || fail "the recovery question is not on top"
+    # The splash's picture shows above the question: its dark chart with
+    # its bars and title in the band the question leaves free.
+    shot=$(mktemp --suffix=.png)
+    import -window root -crop "$((SWIDTH - 20))x40+$((SX + 10))+$((SY + 10))" "$shot" 2>/dev/null
+    colours=$(convert "$shot" -format '%k' info: 2>/dev/null)
+    dark=$(convert "$shot" -colorspace Gray -format '%[fx:mean<0.4]' info: 2>/dev/null)
+    rm -f "$shot"
+    [ "${colours:-0}" -gt 10 ] && [ "$dark" = 1 ] ||
+      fail "the splash above the question is not painted (${colours:-no} colours, dark ${dark:-?})"
+    [ "$failed" = "$was" ] && echo "ok: the recovery question is over the painted splash, owned by it, centred and on top"
+  }
   offers() { read_tree; grep -q '^ *label|An auto recovery file has been found' <<<"$tree"; }
   if ! await_window 90 "$recover"; then
     fail "no recovery was offered"
@@ -31,6 +69,7 @@ if [ "${1:-}" = "--drive" ]; then
     exit 1
   fi
   within 10 offers || fail "the question does not say that an auto recovery file was found: $tree"
+  over_the_splash
   if [ "$round" = decline ]; then close_window alt+n; else close_window Return; fi
   if [ "$round" != decline ]; then
     if await_window 30 "$save_as"; then
