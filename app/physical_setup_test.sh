@@ -8,7 +8,9 @@
 # transaction's dialog on it, the position chosen in its list with the keys,
 # shows what is left and the delivery place, a cash transaction placed with
 # CASH and a click on the chart shows and reads its price in the chart's
-# dollars (3.90 typed is 390 cents), the
+# dollars (3.90 typed is 390 cents), the Option Strategy Calculator opened
+# with the Options tab's Calculate shows its close, a leg's strike and its
+# graph increment in those dollars and draws the increment typed, the
 # page shows that position when its row is chosen, the page's breakeven,
 # total and tonne conversions, its guide and its checks give what a user
 # expects for grain, canola, cattle, hogs and cotton positions, and the page
@@ -32,6 +34,7 @@ expect_steps "physical setup drive" "switching on physical commodities opens the
                                     "the page cannot navigate away" \
                                     "Escape closes the setup" \
                                     "the View menu offers Physical Commodities Setup after Enable Physical Commodities" \
-                                    "a cash transaction placed with CASH shows and reads its price in the chart's unit"
+                                    "a cash transaction placed with CASH shows and reads its price in the chart's unit" \
+                                    "the option strategy calculator shows and reads its prices and its increment in the chart's unit"
 expect_passed "physical setup drive" "the setup dialog did not pass every step"
 echo "Physical Commodities Setup driven and checked; exit code 0"

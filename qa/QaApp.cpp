@@ -611,6 +611,7 @@ void QaApp::DrivePhysicalSetup(std::vector<std::string>& faults) {
     else
         report.failures.push_back("the View menu has no Physical Commodities Setup after its switch");
     qa::DriveCashTransaction(*Frame(), *Doc(), report);
+    qa::DriveStrategyCalculatorUnits(*Frame(), *Doc(), report);
     for (const std::string& step : report.steps) std::printf("physical setup drive ok: %s\n", step.c_str());
     for (const std::string& failure : report.failures) faults.push_back("physical setup drive: " + failure);
     if (report.Passed()) std::printf("physical setup drive passed\n");

@@ -32,6 +32,7 @@
 #include "panel/wx/ControlPanel.h"
 #include "panel/wx/ExtendedListCtrl.h"
 #include "panel/wx/LedgerPage.h"
+#include "panel/wx/OptionsPage.h"
 #include "platform/Prompt.h"
 #include "platform/Utf8.h"
 #include "platform/wx/WxPrompter.h"
@@ -40,6 +41,7 @@
 #include "trading/OrderEntryDefaults.h"
 #include "trading/OrvaAccount.h"
 #include "tradingui/ClosePositionDialog.h"
+#include "qa/ControlPanelDrive.h"
 #include "qa/DialogDrive.h"
 #include "qa/MarkerDrive.h"
 #include "qa/PhysicalSetupDrive.h"
@@ -48,6 +50,7 @@
 #include "tradingui/FuturesOrderDialog.h"
 #include "tradingui/MarginCallDialog.h"
 #include "tradingui/OptionOrderDialog.h"
+#include "tradingui/OptionStrategyDialog.h"
 #include "tradingui/PhysicalOrderDialog.h"
 #include "tradingui/SpreadOrderDialog.h"
 #include "tradingui/TransactionDialog.h"
@@ -242,6 +245,94 @@ void DriveCashTransaction(CMainFrame& frame, document::COrvaDoc& doc, DriveRepor
                  (act.Acted() ? "" : "no dialog; ") + problem + " the dialog showed \"" + shown + "\" for a click at " +
                      platform::WideToUtf8(chart->FormatPrice(clicked)) + ", the order " +
                      (placed ? "holds " + std::to_string(placed->orderPrice) : std::string("was not placed")));
+}
+
+void DriveStrategyCalculatorUnits(CMainFrame& frame, document::COrvaDoc& doc, DriveReport& report) {
+    const std::string step = "the option strategy calculator shows and reads its prices and its increment in the chart's unit";
+    chart::OrvaChart* chart = document::ChartObjectOf(doc.GetCurrentChart());
+    panel::ControlPanel* panel = frame.GetControlPanelWindow();
+    panel::OptionsPage* page = panel ? panel->Options() : nullptr;
+    if (!chart || !page || !chart->optionsMonth || !chart->IsGrainSymbol()) {
+        report.Check(false, step, "no grain chart with options in hedging mode, or no Options tab");
+        return;
+    }
+    if (!ClickPanelTab(*panel, panel::PageKind::Options)) {
+        report.Check(false, step, "a click on the Options tab did not show it");
+        return;
+    }
+    const double close = chart->GetClose(chart->GetCurrentBar());
+    const auto reads = [&](const wxString& text) { return chart->ParsePrice(text.ToStdWstring()); };
+    std::string problem, closeText, stepText, strikeText, labels;
+    double stepRead = 0, typedRead = 0, spacingBefore = 0, spacingAfter = 0, labelSpacing = 0, strike = 0;
+    bool finished = false;
+    using S = ui::OptionStrategyDialog;
+    WhenShown act([](wxWindow& w) { return dynamic_cast<S*>(&w) != nullptr; }, [&](wxWindow& w) {
+        auto& d = static_cast<S&>(w);
+        const orva::trading::OptionStrategyCalc& calc = d.Calc();
+        auto* edit = dynamic_cast<wxTextCtrl*>(d.FindWindow(S::kStepId));
+        auto spacing = [&] {
+            const auto& rows = calc.Table().Rows();
+            const int at = orva::trading::OptionStrategyTable::kCloseRow;
+            return rows[std::size_t(at + 1)].price - rows[std::size_t(at)].price;
+        };
+        if (!WaitUntilPlaced(d) || !edit) {
+            problem = "the calculator was not placed on the screen, or has no increment field";
+        } else {
+            closeText = DriveText(d, S::kCloseId);
+            stepText = edit->GetValue().utf8_string();
+            spacingBefore = spacing();
+            // A leg: "Add New", and OK in the option order dialog it opens.
+            WhenShown order([](wxWindow& o) { return o.GetName() == ui::OptionOrderDialog::kWindowName; },
+                            [&](wxWindow& o) {
+                                auto& od = static_cast<wxDialog&>(o);
+                                if (!ClickButton(od, wxID_OK) || !WaitUntil([&] { return !od.IsModal(); }, 5000)) {
+                                    problem = "the option order dialog did not close with OK";
+                                    od.EndModal(wxID_CANCEL);
+                                }
+                            });
+            if (!ClickButton(d, S::kAddId) || !WaitUntil([&] { return calc.LegCount() == 1; }, 30000)) {
+                problem += problem.empty() ? "Add New and OK added no leg" : "";
+            } else {
+                strikeText = calc.Cell(0, 4).empty() ? "" : platform::WideToUtf8(calc.Cell(0, 4));
+                strike = calc.Leg(0)->GetStrike();
+            }
+            order.Stop();
+            if (!TypeInto(*edit, "0.10")) problem += " the increment typed reads \"" + edit->GetValue().utf8_string() + "\"";
+            WaitUntil([&] { return spacing() != spacingBefore; }, 3000);
+            spacingAfter = spacing();
+            const int at = orva::trading::OptionStrategyTable::kCloseRow;
+            const std::string one = calc.Table().PriceLabel(at), next = calc.Table().PriceLabel(at + 1);
+            labels = one + " " + next;
+            labelSpacing = reads(wxString::FromUTF8(next)) - reads(wxString::FromUTF8(one));
+        }
+        if (!ClickButton(d, wxID_CANCEL) || !WaitUntil([&] { return !d.IsModal(); }, 5000)) {
+            problem += " Cancel did not close the calculator";
+            d.EndModal(wxID_CANCEL);
+        }
+        finished = true;
+    });
+    WindowInput input(*page->CalculateButton());
+    input.Click(wxPoint(page->CalculateButton()->GetClientSize().x / 2, page->CalculateButton()->GetClientSize().y / 2));
+    WaitUntil([&] { return finished; }, 60000);
+    act.Stop();
+    stepRead = reads(wxString::FromUTF8(stepText));
+    typedRead = reads("0.10");
+    const double tick = chart->GetTickSize();
+    std::printf("strategy calculator in cents mode: closed at \"%s\" (the close %.2f), increment \"%s\" for steps of "
+                "%.4f, strike \"%s\" (%.2f); after 0.10 typed, steps of %.4f and labels \"%s\"\n",
+                closeText.c_str(), close, stepText.c_str(), spacingBefore, strikeText.c_str(), strike, spacingAfter,
+                labels.c_str());
+    std::fflush(stdout);
+    auto near = [](double a, double b) { return std::fabs(a - b) < 1e-6; };
+    report.Check(act.Acted() && problem.empty() && std::fabs(reads(wxString::FromUTF8(closeText)) - close) <= tick &&
+                     near(stepRead, spacingBefore) && !strikeText.empty() &&
+                     near(reads(wxString::FromUTF8(strikeText)), strike) && near(typedRead, 10.0) &&
+                     near(spacingAfter, typedRead) && near(labelSpacing, typedRead),
+                 step,
+                 (act.Acted() ? "" : "no calculator; ") + problem + " closed at \"" + closeText + "\" for " +
+                     std::to_string(close) + ", the increment \"" + stepText + "\" drew steps of " +
+                     std::to_string(spacingBefore) + ", the strike \"" + strikeText + "\" is " + std::to_string(strike) +
+                     ", 0.10 typed drew steps of " + std::to_string(spacingAfter) + " labelled \"" + labels + "\"");
 }
 
 void DriveFuturesOrderDialog(CMainFrame& frame, orva::document::COrvaDoc& doc, const std::filesystem::path& goFile) {

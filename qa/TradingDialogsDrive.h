@@ -48,6 +48,13 @@ void ClickOrderToolOnChart(app::CMainFrame& frame, int command, int x, int y);
 /// does (dollars for corn with hedging on) and the account must keep the
 /// typed price in the chart's unit.
 void DriveCashTransaction(app::CMainFrame& frame, document::COrvaDoc& doc, DriveReport& report);
+/// The Option Strategy Calculator with hedging on, opened with the Options
+/// tab's "Calculate" button: a leg added with "Add New" and the option order
+/// dialog's OK, and a graph increment typed. The close, the leg's strike and
+/// the increment must read in the unit of the chart's axis (dollars for corn
+/// with hedging on), and the graph's price labels must lie the typed
+/// increment apart; Cancel closes it.
+void DriveStrategyCalculatorUnits(app::CMainFrame& frame, document::COrvaDoc& doc, DriveReport& report);
 
 /// The futures order with the order tool; the current bar steps back two
 /// first and on one after (the order fills on the next bar). The book then

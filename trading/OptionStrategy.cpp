@@ -128,6 +128,10 @@ void OptionStrategyTable::Compute(const std::vector<const FuturesOptionOrder*>& 
     maxDollars_ = maxPoints_ * pointValue_;
 }
 
+std::string OptionStrategyTable::PriceLabel(int row) const {
+    return row >= 0 && row < kRows ? StrategyPrice(rows_[std::size_t(row)].price, centsMode_) : std::string();
+}
+
 int StrategyGraphY(double v, double d, int top, int bottom) {
     const int m = (bottom - top) / 2;
     if (d == 0) return top + m;
@@ -192,7 +196,7 @@ void DrawStrategyGraph(platform::DrawSurface& s, const platform::Rect& r, const 
         s.LineTo(xi, bottom - 5);
         s.SelectPen(platform::Pen::Solid(kStrategyBlack));
         s.LineTo(xi, bottom + 5);
-        const std::string label = StrategyPrice(rows[std::size_t(i)].price, table.CentsMode());
+        const std::string label = table.PriceLabel(i);
         s.SelectFont(StrategyArial(400, false));
         const platform::Size extent = s.TextExtent(label);
         s.SelectFont(StrategyArial(i == OptionStrategyTable::kCloseRow ? 700 : 400, true));
@@ -272,6 +276,15 @@ const FuturesOptionOrder* OptionStrategyCalc::Leg(int row) const {
 void OptionStrategyCalc::SetPriceStep(float step) {
     step_ = step;
     table_.SetPriceStep(step, LegPointers());
+}
+
+std::wstring OptionStrategyCalc::StepText() const {
+    return platform::Utf8ToWide(StrategyPrice(step_, facts_.centsMode));
+}
+
+void OptionStrategyCalc::SetPriceStepText(const std::wstring& text) {
+    const float typed = StrategyStepFromText(text);
+    SetPriceStep(facts_.centsMode ? static_cast<float>(static_cast<double>(typed) * 100.0) : typed);
 }
 
 std::vector<const FuturesOptionOrder*> OptionStrategyCalc::LegPointers() const {

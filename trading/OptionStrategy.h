@@ -59,6 +59,8 @@ public:
     void Compute(const std::vector<const FuturesOptionOrder*>& legs);
 
     const std::array<Row, kRows>& Rows() const { return rows_; }
+    /// The graph's label of the price of a row ("%4.2f"; dollars in cents mode).
+    std::string PriceLabel(int row) const;
     bool HasLegs() const { return hasLegs_; }
     double MaxPrice() const { return maxPrice_; }
     double MaxPoints() const { return maxPoints_; }
@@ -121,6 +123,13 @@ public:
 
     void SetPriceStep(float step);
     float PriceStep() const { return step_; }
+    /// The graph increment as its field shows it: "%4.2f" of the step, in
+    /// cents mode in dollars as every price of the calculator ("0.0500" for
+    /// a step of 5 cents), so that the increment typed is what the graph's
+    /// price labels step by.
+    std::wstring StepText() const;
+    /// The graph increment the user typed (StrategyStepFromText; dollars in cents mode).
+    void SetPriceStepText(const std::wstring& text);
     const OptionStrategyTable& Table() const { return table_; }
 
 private:

@@ -75,9 +75,10 @@ TEST(OptionStrategyTable, PricesAroundTheCloseAndTheirProfits) {
     EXPECT_DOUBLE_EQ(calc.Table().MaxPoints(), (500.25 - 460 - 4) * 2);
     EXPECT_DOUBLE_EQ(calc.Table().MaxDollars(), calc.Table().MaxPoints() * 50);
 
-    calc.SetPriceStep(StrategyStepFromText(L"not a number"));
+    EXPECT_EQ(calc.StepText(), L"5.00");
+    calc.SetPriceStepText(L"not a number");
     for (const auto& row : rows) EXPECT_DOUBLE_EQ(row.price, 450.25) << "a step of 0 puts every price at the close";
-    calc.SetPriceStep(StrategyStepFromText(L" 2.5"));
+    calc.SetPriceStepText(L" 2.5");
     EXPECT_DOUBLE_EQ(rows[0].price, 425.25);
     EXPECT_FLOAT_EQ(calc.PriceStep(), 2.5f);
 }
@@ -111,6 +112,13 @@ TEST(OptionStrategyTexts, CentsModeShowsEveryPriceInDollars) {
     EXPECT_NE(surface.FindText("3.8450"), nullptr) << "the close's column: " << surface.Dump();
     EXPECT_NE(surface.FindText("3.9450"), nullptr) << "two steps of 5 cents above: " << surface.Dump();
     EXPECT_EQ(surface.FindText("384.50"), nullptr) << surface.Dump();
+    // The increment is shown and typed in those dollars: the labels step by what was typed.
+    EXPECT_EQ(calc.StepText(), L"0.0500") << "the step of 5 cents";
+    calc.SetPriceStepText(L"0.10");
+    EXPECT_FLOAT_EQ(calc.PriceStep(), 10.0f);
+    EXPECT_EQ(calc.Table().PriceLabel(10), "3.8450");
+    EXPECT_EQ(calc.Table().PriceLabel(11), "3.9450");
+    EXPECT_EQ(calc.Table().PriceLabel(0), "2.8450");
 }
 
 TEST(OptionStrategyChain, PlacedLastRowFirstAndListedInChainOrder) {

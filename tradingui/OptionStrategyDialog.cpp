@@ -104,7 +104,7 @@ OptionStrategyDialog::OptionStrategyDialog(wxWindow* parent, chart::OrvaChart& c
     auto* stepRow = new wxBoxSizer(wxHORIZONTAL);
     stepRow->AddStretchSpacer();
     stepRow->Add(new wxStaticText(this, wxID_ANY, "Graph Increment (in points):"), 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, FromDIP(4));
-    step_ = new wxTextCtrl(this, kStepId, "5.00", wxDefaultPosition, FromDIP(wxSize(60, -1)));
+    step_ = new wxTextCtrl(this, kStepId, wxString(calc_.StepText()), wxDefaultPosition, FromDIP(wxSize(60, -1)));
     stepRow->Add(step_);
 
     legs_ = new StrategyLegList(this, calc_);
@@ -213,7 +213,7 @@ void OptionStrategyDialog::DeleteSelected() {
 }
 
 void OptionStrategyDialog::OnStepText() {
-    calc_.SetPriceStep(orva::trading::StrategyStepFromText(step_->GetValue().ToStdWstring()));
+    calc_.SetPriceStepText(step_->GetValue().ToStdWstring());
     graph_->Refresh();
 }
 
