@@ -1,10 +1,9 @@
 #!/usr/bin/env bash
 # Started on a file name of 100,000 characters, the shipped program under
-# openbox says that it cannot open it in a box that fits the screen, with
-# the name's start shown and the rest left out; the key closes the box (run
+# openbox says that it cannot open it in a box that fits the screen, the
+# whole message in a text area that scrolls; the key closes the box (run
 # once with Return, once with Escape) and the program goes on with a new
-# book. The whole message is in error.log. Run on a screen of 1280x1024
-# and on one of 800x600.
+# book. Run on a screen of 1280x1024 and on one of 800x600.
 # Usage: long_message_test.sh <xvfb-run> <program> <sample data folder>
 set -uo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
@@ -37,9 +36,5 @@ name=$home/$(head -c 100000 /dev/zero | tr '\0' 'x').qvn
 for run in "Return 1280x1024" "Escape 800x600"; do
   read -r key test_screen <<<"$run"
   drive_in_test_home 200 "$xvfb_run" "$0" "$program" "$name" "$key"
-  grep -qF "Message box cut to fit the screen: [Quorvane Commodities & Futures] Failed to open document." \
-    "$home/sample/error.log" && grep -qF "$name" "$home/sample/error.log" ||
-    { echo "FAIL: the whole message is not in error.log"; exit 1; }
-  : >"$home/sample/error.log"
 done
 echo "a message of a 100,000-character name fits the screen, Return and Escape close it"

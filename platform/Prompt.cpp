@@ -88,27 +88,11 @@ ShownMessage FitMessage(std::wstring_view text, MessageRoom room) {
     for (const std::wstring& row : rows) needed += linesOf(row);
 
     ShownMessage shown;
-    // Cut, the text keeps two lines for the note below it.
-    const std::size_t fits = needed <= most ? most : most - 2;
-    std::size_t used = 0;
+    shown.scrolls = needed > most;
     for (std::size_t i = 0; i < rows.size(); ++i) {
-        const std::size_t lines = linesOf(rows[i]);
-        if (used + lines > fits) {
-            shown.cut = true;
-            shown.text += rows[i].substr(0, (fits - used) * width);
-            break;
-        }
         shown.text += rows[i];
         if (i + 1 < rows.size()) shown.text += L'\n';
-        used += lines;
     }
-    if (!shown.cut) return shown;
-    while (!shown.text.empty() && (shown.text.back() == L'\n' || shown.text.back() == L' ')) shown.text.pop_back();
-    // The ellipsis takes the last place of its line.
-    const std::size_t lastRow = shown.text.size() - (shown.text.rfind(L'\n') + 1);
-    if (lastRow > 0 && lastRow % width == 0) shown.text.pop_back();
-    shown.text += L"\u2026\n\n";
-    shown.text += kMessageCutNote;
     return shown;
 }
 

@@ -104,20 +104,16 @@ struct MessageRoom {
     std::size_t lines = 24;
 };
 
-/// A message's text as a box of this room shows it. A run of characters
-/// without a space that is longer than a line is broken over lines of
-/// lineChars; a text that still needs more lines than the room has is cut
-/// after the last whole line that fits, the cut marked with an ellipsis and
-/// a line that says the whole message is in the log. `cut` tells whether
-/// anything was left out (the caller then writes the whole text to the log).
+/// A message's text as a box of this room shows it: the whole text, each run
+/// of characters without a space that is longer than a line broken over
+/// lines of lineChars. A text that needs more lines than the room has
+/// `scrolls`: its box shows it in a scrolling area of the room's size, so
+/// that every line of a long report can be read.
 struct ShownMessage {
     std::wstring text;
-    bool cut = false;
+    bool scrolls = false;
 };
 ShownMessage FitMessage(std::wstring_view text, MessageRoom room);
-
-/// The line a cut message ends with.
-inline constexpr std::wstring_view kMessageCutNote = L"(The whole message is in error.log.)";
 
 /// The answer given when nobody can be asked: Cancel where there is one, else
 /// No, else Abort, else OK; never an answer that goes ahead with a change.

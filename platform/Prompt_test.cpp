@@ -111,7 +111,7 @@ TEST(Prompt, ThreadMessageFieldsHoldTwoHundredFiftyNineCharacters) {
 
 // A message fitted to the room of its box: a short one is kept as it is; a
 // long run is broken over lines of the room's width; a text that needs more
-// lines than the room has is cut after what fits and ends with the note.
+// lines than the room has is kept whole too, to be read by scrolling.
 TEST(Prompt, AMessageIsFittedToTheRoomOfItsBox) {
     const MessageRoom room{60, 24};
     const std::wstring path = L"/home/trader/" + std::wstring(100000, L'x') + L".qvn";
@@ -119,25 +119,32 @@ TEST(Prompt, AMessageIsFittedToTheRoomOfItsBox) {
     for (int i = 0; i < 1000; ++i) manyLines += L"line " + std::to_wstring(i) + L"\n";
     std::wstring words;
     while (words.size() < 3000) words += L"harvest basis spread ";
+    const std::wstring twentyLines(manyLines.begin(), manyLines.begin() + static_cast<long>(manyLines.find(L"line 20\n")));
+    const std::wstring longRun = L"Failed to open document.\n\n/home/trader/" + std::wstring(100, L'x') + L".qvn";
+    // The name over lines of the room's 60 characters.
+    std::wstring brokenPath;
+    for (std::size_t at = 0; at < path.size(); at += 60) brokenPath += (at > 0 ? L"\n" : L"") + path.substr(at, 60);
     const struct {
         const char* name;
         std::wstring text;
-        bool cut;
-        std::wstring begins;
+        bool scrolls;
+        std::wstring shown;  ///< the text the box shows
     } cases[] = {
         {"a short message", L"Failed to open document.\n\n/home/trader/corn.qvn\n\nNo such file or directory.", false,
          L"Failed to open document.\n\n/home/trader/corn.qvn\n\nNo such file or directory."},
+        {"a run longer than a line", longRun, false,
+         L"Failed to open document.\n\n/home/trader/" + std::wstring(47, L'x') + L"\n" + std::wstring(53, L'x') + L".qvn"},
         {"a name of 100,000 characters", L"Failed to open document.\n\n" + path + L"\n\nFile name too long.", true,
-         L"Failed to open document.\n\n/home/trader/" + std::wstring(47, L'x') + L"\n" + std::wstring(60, L'x') + L"\n"},
-        {"a thousand lines", manyLines, true, L"line 0\nline 1\n"},
-        {"3,000 characters of words", words, true, L"harvest basis spread harvest"},
-        {"twenty lines that fit", std::wstring(manyLines.begin(), manyLines.begin() + static_cast<long>(manyLines.find(L"line 20\n"))), false,
-         L"line 0\n"},
+         L"Failed to open document.\n\n" + brokenPath + L"\n\nFile name too long."},
+        {"a thousand lines", manyLines, true, manyLines},
+        {"3,000 characters of words", words, true, words},
+        {"twenty lines that fit", twentyLines, false, twentyLines},
     };
     for (const auto& c : cases) {
         const ShownMessage shown = FitMessage(c.text, room);
-        EXPECT_EQ(shown.cut, c.cut) << c.name;
-        EXPECT_TRUE(shown.text.starts_with(c.begins)) << c.name << ": " << WideToUtf8(shown.text.substr(0, 200));
+        EXPECT_EQ(shown.scrolls, c.scrolls) << c.name;
+        EXPECT_TRUE(shown.text == c.shown) << c.name << ": shows " << WideToUtf8(shown.text.substr(0, 200)) << "; expected "
+                                           << WideToUtf8(c.shown.substr(0, 200));
         std::size_t lines = 0;
         for (std::size_t at = 0, end = 0; at <= shown.text.size(); at = end + 1) {
             end = std::min(shown.text.find(L'\n', at), shown.text.size());
@@ -145,9 +152,7 @@ TEST(Prompt, AMessageIsFittedToTheRoomOfItsBox) {
             if (shown.text.substr(at, end - at).find(L' ') == std::wstring::npos)
                 EXPECT_LE(end - at, room.lineChars) << c.name << ": a run of " << end - at << " characters";
         }
-        EXPECT_LE(lines, room.lines) << c.name;
-        if (c.cut) EXPECT_TRUE(shown.text.ends_with(L"\u2026\n\n" + std::wstring(kMessageCutNote))) << c.name;
-        if (!c.cut) EXPECT_EQ(shown.text, c.text) << c.name;
+        if (!c.scrolls) EXPECT_LE(lines, room.lines) << c.name;
     }
 }
 

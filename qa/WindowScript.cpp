@@ -13,6 +13,7 @@
 #include "app/MainFrame.h"
 #include "app/FrameCommands.h"
 #include "qa/BarReachProbe.h"
+#include "qa/LongReportProbe.h"
 #include "qa/ChartsTabProbe.h"
 #include "qa/PaneHeightsProbe.h"
 #include "qa/ShellProbes.h"
@@ -74,6 +75,7 @@ const char* StepName(WindowStep step) {
         case WindowStep::ChartsTab: return "charts-tab";
         case WindowStep::BarReach: return "bar-reach";
         case WindowStep::PaneHeights: return "pane-heights";
+        case WindowStep::LongReport: return "long-report";
     }
     return "?";
 }
@@ -86,7 +88,7 @@ constexpr WindowStep kAllSteps[] = {WindowStep::Maximize, WindowStep::Restore, W
                                     WindowStep::UpperRow, WindowStep::UpperRowAfterRestart,
                                     WindowStep::Dialogs, WindowStep::HiddenGame, WindowStep::HoldCtrlShift,
                                     WindowStep::ToolLook, WindowStep::ChartsTab, WindowStep::BarReach,
-                                    WindowStep::PaneHeights};
+                                    WindowStep::PaneHeights, WindowStep::LongReport};
 
 }  // namespace
 
@@ -234,6 +236,7 @@ void WindowScript::ActStep(WindowStep step) {
         case WindowStep::ChartsTab: probe_ = MakeChartsTabProbe(frame_, doc_, faults_); break;
         case WindowStep::BarReach: probe_ = MakeBarReachProbe(frame_); break;
         case WindowStep::PaneHeights: probe_ = MakePaneHeightsProbe(frame_); break;
+        case WindowStep::LongReport: probe_ = MakeLongReportProbe(frame_, faults_); break;
         case WindowStep::HoldCtrlShift: {
             wxUIActionSimulator keys;
             keys.KeyDown(WXK_CONTROL);

@@ -58,12 +58,13 @@ public:
 /// and Shift on the display and keeps them down (the run's close then sees
 /// them held); "bar-reach" watches the toolbars until the frame closes
 /// (BarReachProbe.h), "pane-heights" the chart's and the lower pane's
-/// heights (PaneHeightsProbe.h). Nothing for an
+/// heights (PaneHeightsProbe.h); "long-report" downloads and reads the
+/// report's box (LongReportProbe.h, with the boxes shown on the screen). Nothing for an
 /// unknown step, with its name in `error`.
 enum class WindowStep {
     Maximize, Restore, Report, EachChart, New, Open, SaveAs, About,
     Status, Toolbars, ToolbarsAfterRestart, Playback, Help, Download, Revert, UpperRow, UpperRowAfterRestart,
-    Dialogs, HiddenGame, HoldCtrlShift, ToolLook, ChartsTab, BarReach, PaneHeights
+    Dialogs, HiddenGame, HoldCtrlShift, ToolLook, ChartsTab, BarReach, PaneHeights, LongReport
 };
 std::optional<std::vector<WindowStep>> ParseWindowSteps(const std::string& text, std::string& error);
 

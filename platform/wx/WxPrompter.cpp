@@ -13,8 +13,8 @@
 #include <memory>
 
 #include "platform/Log.h"
+#include "platform/wx/LongMessageDialog.h"
 #include "platform/UiHost.h"
-#include "platform/Utf8.h"
 
 namespace orva::platform {
 
@@ -151,14 +151,17 @@ int WxPrompter::AskOnMainThread(const PromptRequest& request) {
     const WxPromptStyle s = WxPromptStyleFor(request.type);
     // The box never grows past its screen, whatever the text (a file name of
     // 100,000 characters made one wider than any screen, its buttons out of
-    // reach): what does not fit is left out and the whole text logged.
+    // reach; a report of many symbols one taller): a text that needs more room
+    // than a message box of the screen has is shown whole in a box of that
+    // size whose text scrolls.
     const MessageRoom room = WxMessageRoom(parent);
     const ShownMessage shown = FitMessage(request.text, room);
-    if (shown.cut)
-        LogLine() << "Message box cut to fit the screen: [" << WideToUtf8(request.caption) << "] "
-                  << WideToUtf8(request.text);
     std::wstring caption = request.caption;
     if (caption.size() > 2 * room.lineChars) caption = caption.substr(0, 2 * room.lineChars) + L"\u2026";
+    if (shown.scrolls) {
+        LongMessageDialog dialog(parent, caption, shown.text, s, room);
+        return WxPromptAnswer(request.type, dialog.ShowModal());
+    }
     wxMessageDialog dialog(parent, Wide(shown.text), Wide(caption), s.style | wxCENTRE);
     // The Abort/Retry/Ignore box, the save question and the Retry/Cancel box
     // relabel their buttons.
