@@ -3,7 +3,8 @@
 # the shipped program under openbox on a 1600x1000 display, acted on from
 # outside: the window maximized, hedging switched on (View > Enable Physical
 # Commodities, Hedger, OK, the setup closed with Escape) and the Account tab
-# clicked, which shows the ledger below. The tab's table of rows and the
+# clicked, which shows the ledger below. The web view's library is loaded
+# by the setup's page, not at the start. The tab's table of rows and the
 # footnote its "% Hedged/Sold *" row points to must lie inside the control
 # panel, above the ledger (the table scrolling its rows itself when the
 # panel is shorter than they are). What the windows show is read through the
@@ -27,7 +28,14 @@ if [ "${1:-}" = "--session" ]; then
   activate_main_window || exit 1
   wmctrl -i -r "$main_window" -b add,maximized_vert,maximized_horz
   sleep 1
+  # The web view's library (and the browser engine under it) comes with the
+  # first web page, the physical commodities setup's, not with the start.
+  web_view_loaded() { grep -q -e libwebkit2gtk -e libwx_gtk3u_webview "/proc/$program_pid/maps"; }
+  if web_view_loaded; then fail "the web view's library is loaded at the start, before any web page is shown"
+  else echo "ok: the started program has not loaded the web view's library"; fi
   enable_hedging
+  if web_view_loaded; then echo "ok: the physical commodities setup loaded the web view's library"
+  else fail "the physical commodities setup opened without the web view's library"; fi
   activate_main_window
   click_element "page tab" "Account" || fail "no Account tab"
   sleep 2

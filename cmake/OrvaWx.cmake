@@ -26,3 +26,38 @@ function(orva_wx_libraries out)
   endforeach()
   set(${out} ${result} PARENT_SCOPE)
 endfunction()
+
+# orva_wx_library_soname(<component> <out>): the name the dynamic loader knows
+# the library of the component by (its SONAME, "libwx_gtk3u_webview-3.2.so.0"),
+# for a library the program loads only when it needs it.
+function(orva_wx_library_soname component out)
+  set(folders)
+  set(name)
+  foreach(item ${ORVA_WX_ALL_LIBRARIES})
+    if(item MATCHES "^-L(.+)")
+      list(APPEND folders ${CMAKE_MATCH_1})
+    elseif(item MATCHES "(wx_[a-z0-9]+u_${component}-[0-9.]+)")
+      set(name ${CMAKE_MATCH_1})
+    endif()
+  endforeach()
+  if(NOT name)
+    message(FATAL_ERROR "wxWidgets has no ${component} library")
+  endif()
+  find_library(orva_wx_${component}_file NAMES ${name} HINTS ${folders} REQUIRED)
+  execute_process(COMMAND ${CMAKE_OBJDUMP} -p ${orva_wx_${component}_file} OUTPUT_VARIABLE dump RESULT_VARIABLE failed)
+  if(failed OR NOT dump MATCHES "SONAME +([^ \n]+)")
+    message(FATAL_ERROR "no SONAME read from ${orva_wx_${component}_file}")
+  endif()
+  set(${out} ${CMAKE_MATCH_1} PARENT_SCOPE)
+endfunction()
+
+# orva_without_vptr_check(<target> <source>...): the sources of the target
+# compiled without the sanitizers' dynamic type check (vptr), each alone
+# (outside the target's unity batches and precompiled headers, which have
+# the check), in a sanitized build.
+function(orva_without_vptr_check target)
+  if(ORVA_SANITIZE)
+    set_source_files_properties(${ARGN} TARGET_DIRECTORY ${target} PROPERTIES
+      COMPILE_OPTIONS -fno-sanitize=vptr SKIP_UNITY_BUILD_INCLUSION ON SKIP_PRECOMPILE_HEADERS ON)
+  endif()
+endfunction()

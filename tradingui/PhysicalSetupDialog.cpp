@@ -19,6 +19,7 @@
 #include "platform/Log.h"
 #include "platform/Prompt.h"
 #include "platform/Utf8.h"
+#include "platform/wx/WebViewLibrary.h"
 #include "settings/ProgSettings.h"
 #include "settings/SettingIds.h"
 #include "trading/HedgeSetupJson.h"
@@ -69,7 +70,9 @@ PhysicalSetupDialog::PhysicalSetupDialog(wxWindow* parent, document::COrvaDoc* d
     // A form needs no accelerated compositing; without it the view also works on
     // displays without direct rendering (virtual displays, remote sessions).
     if (!wxGetEnv("WEBKIT_DISABLE_COMPOSITING_MODE", nullptr)) wxSetEnv("WEBKIT_DISABLE_COMPOSITING_MODE", "1");
-    page_ = wxWebView::New(this, kPageId);
+    // The view's library is loaded on first use (the dialog opens only once it is).
+    const platform::WebViewLibrary& web = *platform::WebViewLibrary::Get();
+    page_ = web.New(this, kPageId);
     page_->SetMinSize(FromDIP(wxSize(960, 450)));
     page_->EnableContextMenu(false);
     page_->AddScriptMessageHandler("orva");
@@ -98,15 +101,15 @@ PhysicalSetupDialog::PhysicalSetupDialog(wxWindow* parent, document::COrvaDoc* d
     SetSizerAndFit(sizer);
     SetEscapeId(wxID_CANCEL);
 
-    page_->Bind(wxEVT_WEBVIEW_SCRIPT_MESSAGE_RECEIVED, &PhysicalSetupDialog::OnPageMessage, this);
-    page_->Bind(wxEVT_WEBVIEW_NAVIGATING, &PhysicalSetupDialog::OnNavigating, this);
-    page_->Bind(wxEVT_WEBVIEW_NEWWINDOW, &PhysicalSetupDialog::OnNewWindow, this);
+    page_->Bind(web.scriptMessageReceived, &PhysicalSetupDialog::OnPageMessage, this);
+    page_->Bind(web.navigating, &PhysicalSetupDialog::OnNavigating, this);
+    page_->Bind(web.newWindow, &PhysicalSetupDialog::OnNewWindow, this);
     // An answer that reaches a page being reloaded fails quietly: the new page asks again.
-    page_->Bind(wxEVT_WEBVIEW_SCRIPT_RESULT, [this](wxWebViewEvent& e) {
+    page_->Bind(web.scriptResult, [this](wxWebViewEvent& e) {
         if (pendingAnswers_ > 0) --pendingAnswers_;
         if (e.IsError()) platform::LogLine() << "The hedge setup page did not take an answer: " << e.GetString().utf8_string();
     });
-    page_->Bind(wxEVT_WEBVIEW_ERROR, [](wxWebViewEvent& e) {
+    page_->Bind(web.error, [](wxWebViewEvent& e) {
         platform::LogLine() << "The hedge setup page's view reported: " << e.GetString().utf8_string();
     });
     list_->Bind(wxEVT_LIST_ITEM_SELECTED, &PhysicalSetupDialog::OnRowClicked, this);
@@ -318,6 +321,12 @@ void PhysicalSetupDialog::RefreshPositionList() {
 
 void WxAccountDialogs::PhysicalCommoditySetup(const orva::marketdata::ContractKey& contract,
                                               const std::wstring& description) {
+    if (platform::WebViewLibrary::Get() == nullptr) {
+        platform::ShowMessageBox(L"The Physical Commodities Setup cannot open: its page needs the web view, and " +
+                                     platform::WebViewLibrary::LoadError().ToStdWstring() + L".",
+                                 L"Physical Commodities Setup", platform::kMbOk | platform::kMbIconError);
+        return;
+    }
     PhysicalSetupDialog dialog(parent_, document::GetActiveChartDoc(), hedgerQuestion_);
     if (!description.empty()) dialog.SelectPosition(contract, description);
     dialog.ShowModal();
