@@ -21,6 +21,7 @@
 #include <vector>
 
 struct sqlite3;
+struct sqlite3_stmt;
 
 namespace orva::platform {
 
@@ -199,8 +200,13 @@ private:
     long WriteTransaction(const std::function<long()>& body);
     long EnsureKeyLocked(const std::string& path);
     bool KeyExistsLocked(const std::string& path, long& status);
+    /// The statement of a fixed text, prepared the first time it runs and kept
+    /// (a start reads some hundreds of values; preparing each read again cost
+    /// more than the read); null when it cannot be prepared.
+    sqlite3_stmt* PreparedLocked(const char* sql);
     std::mutex mutex_;
     sqlite3* db_;
+    std::map<const char*, sqlite3_stmt*> prepared_;
     InstallationValues machine_;
     std::function<void()> beforeCommit_;
 };

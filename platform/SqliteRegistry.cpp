@@ -19,11 +19,21 @@ namespace {
 
 constexpr int kBusyTimeoutMs = 10000;
 
-// A prepared statement that finalizes itself.
+// A prepared statement that finalizes itself, or one of the store's kept
+// statements, reset for its next run when this is done with it.
 class Statement {
 public:
     Statement(sqlite3* db, const char* sql) { rc_ = sqlite3_prepare_v2(db, sql, -1, &stmt_, nullptr); }
-    ~Statement() { sqlite3_finalize(stmt_); }
+    explicit Statement(sqlite3_stmt* kept) : stmt_(kept), rc_(kept ? SQLITE_OK : SQLITE_ERROR), kept_(true) {}
+    ~Statement() {
+        if (!kept_) {
+            sqlite3_finalize(stmt_);
+        } else if (stmt_) {
+            // Reset, it holds no read open between two calls.
+            sqlite3_reset(stmt_);
+            sqlite3_clear_bindings(stmt_);
+        }
+    }
     Statement(const Statement&) = delete;
     Statement& operator=(const Statement&) = delete;
     bool Ok() const { return rc_ == SQLITE_OK && stmt_; }
@@ -40,6 +50,7 @@ public:
 private:
     sqlite3_stmt* stmt_ = nullptr;
     int rc_ = SQLITE_ERROR;
+    bool kept_ = false;
 };
 
 void LogSqlite(sqlite3* db, const char* what) {
@@ -51,7 +62,21 @@ void LogSqlite(sqlite3* db, const char* what) {
 SqliteRegistry::SqliteRegistry(sqlite3* db, InstallationValues machine)
     : db_(db), machine_(std::move(machine)) {}
 
-SqliteRegistry::~SqliteRegistry() { sqlite3_close(db_); }
+SqliteRegistry::~SqliteRegistry() {
+    for (const auto& [sql, statement] : prepared_) sqlite3_finalize(statement);
+    sqlite3_close(db_);
+}
+
+sqlite3_stmt* SqliteRegistry::PreparedLocked(const char* sql) {
+    if (const auto found = prepared_.find(sql); found != prepared_.end()) return found->second;
+    sqlite3_stmt* statement = nullptr;
+    if (sqlite3_prepare_v3(db_, sql, -1, SQLITE_PREPARE_PERSISTENT, &statement, nullptr) != SQLITE_OK) {
+        sqlite3_finalize(statement);
+        return nullptr;
+    }
+    prepared_.emplace(sql, statement);
+    return statement;
+}
 
 std::filesystem::path SqliteRegistry::UserRegistryFile() {
     auto config = XdgConfigHome();
@@ -147,7 +172,7 @@ long SqliteRegistry::WriteTransaction(const std::function<long()>& body) {
 bool SqliteRegistry::KeyExistsLocked(const std::string& path, long& status) {
     status = regerr::kSuccess;
     if (path.empty()) return true;
-    Statement q(db_, "SELECT 1 FROM reg_keys WHERE path = ?1");
+    Statement q(PreparedLocked("SELECT 1 FROM reg_keys WHERE path = ?1"));
     if (!q.Ok()) {
         status = regerr::kIoFailed;
         return false;
@@ -163,7 +188,7 @@ bool SqliteRegistry::KeyExistsLocked(const std::string& path, long& status) {
 }
 
 long SqliteRegistry::EnsureKeyLocked(const std::string& path) {
-    Statement ins(db_, "INSERT OR IGNORE INTO reg_keys(path) VALUES (?1)");
+    Statement ins(PreparedLocked("INSERT OR IGNORE INTO reg_keys(path) VALUES (?1)"));
     if (!ins.Ok()) return regerr::kIoFailed;
     for (std::size_t end = 0; end != std::string::npos && !path.empty();) {
         end = path.find('\\', end + 1);
@@ -205,7 +230,7 @@ long SqliteRegistry::GetValue(RegRoot root, std::string_view path, std::string_v
     if (root == RegRoot::LocalMachine) return machine_.Get(p, name, value);
     if (root != RegRoot::CurrentUser) return regerr::kNotFound;
     std::lock_guard lock(mutex_);
-    Statement q(db_, "SELECT type, data FROM reg_values WHERE path = ?1 AND name = ?2");
+    Statement q(PreparedLocked("SELECT type, data FROM reg_values WHERE path = ?1 AND name = ?2"));
     if (!q.Ok()) return regerr::kIoFailed;
     q.Text(1, p);
     q.Text(2, name);
@@ -237,7 +262,7 @@ long SqliteRegistry::SetValue(RegRoot root, std::string_view path, std::string_v
     return WriteTransaction([&] {
         long rc = EnsureKeyLocked(p);
         if (rc != regerr::kSuccess) return rc;
-        Statement s(db_, "INSERT OR REPLACE INTO reg_values(path, name, type, data) VALUES (?1, ?2, ?3, ?4)");
+        Statement s(PreparedLocked("INSERT OR REPLACE INTO reg_values(path, name, type, data) VALUES (?1, ?2, ?3, ?4)"));
         if (!s.Ok()) return regerr::kIoFailed;
         s.Text(1, p);
         s.Text(2, name);
@@ -256,7 +281,7 @@ long SqliteRegistry::DeleteValue(RegRoot root, std::string_view path, std::strin
     std::string p = NormalizeKeyPath(path);
     std::lock_guard lock(mutex_);
     return WriteTransaction([&] {
-        Statement s(db_, "DELETE FROM reg_values WHERE path = ?1 AND name = ?2");
+        Statement s(PreparedLocked("DELETE FROM reg_values WHERE path = ?1 AND name = ?2"));
         if (!s.Ok()) return regerr::kIoFailed;
         s.Text(1, p);
         s.Text(2, name);
