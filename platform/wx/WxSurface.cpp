@@ -9,6 +9,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <mutex>
 #include <numbers>
 #include <string>
 #include <unordered_map>
@@ -77,6 +79,80 @@ wxFont KeptFont(const orva::platform::LogFont& record, int ppiY) {
     next = (next + 1) % kMost;
     slot = std::move(made);
     return slot.font;
+}
+
+/// The linear gradient brush of a vertical gradient over a rectangle: the
+/// colours sit on the centres of its first and its last row.
+wxGraphicsBrush VerticalGradientBrush(wxGraphicsContext& gc, const orva::platform::Rect& r, Color top,
+                                      Color bottom) {
+    return gc.CreateLinearGradientBrush(r.left, r.top + 0.5, r.left, r.bottom - 0.5, ToWx(top), ToWx(bottom));
+}
+
+/// Vertical gradients drawn once into a picture of their size and kept for
+/// the process. A vertical gradient is the same wherever its rectangle lies,
+/// so a rectangle of a kept size and colours is its picture copied there,
+/// pixel for pixel what the gradient brush draws; a copy costs a fraction of
+/// drawing the gradient afresh, and a chart's histogram bars repeat their
+/// sizes from bar to bar and from paint to paint. (The picture is copied at
+/// its own size: a stretched copy blends its edges.) Up to a few megabytes
+/// are kept; when full the pictures are dropped and made again as they are
+/// met.
+class KeptGradients {
+public:
+    /// Draws the gradient over `r` (not empty, at most kLargest pixels) with
+    /// its kept picture; false when the context cannot draw it that way.
+    bool Draw(wxGraphicsContext& gc, const orva::platform::Rect& r, Color top, Color bottom) {
+        const std::lock_guard<std::mutex> lock(mutex_);
+        const Key key{gc.GetRenderer(), r.Width(), r.Height(), top, bottom};
+        auto it = pictures_.find(key);
+        if (it == pictures_.end()) {
+            wxImage image(r.Width(), r.Height(), false);
+            {
+                const std::unique_ptr<wxGraphicsContext> picture(key.renderer->CreateContextFromImage(image));
+                if (!picture) return false;
+                picture->SetAntialiasMode(wxANTIALIAS_NONE);
+                picture->SetPen(wxNullGraphicsPen);
+                picture->SetBrush(VerticalGradientBrush(*picture, Rect{0, 0, r.Width(), r.Height()}, top, bottom));
+                picture->DrawRectangle(0, 0, r.Width(), r.Height());
+            }
+            const long size = static_cast<long>(r.Width()) * r.Height();
+            if (pixels_ + size > kMostPixels) {
+                pictures_.clear();
+                pixels_ = 0;
+            }
+            it = pictures_.emplace(key, gc.CreateBitmapFromImage(image)).first;
+            pixels_ += size;
+        }
+        gc.DrawBitmap(it->second, r.left, r.top, r.Width(), r.Height());
+        return true;
+    }
+
+    static constexpr long kLargest = 64 * 1024;
+
+private:
+    struct Key {
+        wxGraphicsRenderer* renderer;
+        int width, height;
+        Color top, bottom;
+        bool operator==(const Key&) const = default;
+    };
+    struct KeyHash {
+        std::size_t operator()(const Key& k) const {
+            const std::uint64_t colours = (std::uint64_t{k.top} << 32) ^ k.bottom;
+            const std::uint64_t size = (static_cast<std::uint64_t>(k.width) << 32) ^ static_cast<std::uint32_t>(k.height);
+            return std::hash<std::uint64_t>()(colours * 31 + size) ^ std::hash<const void*>()(k.renderer);
+        }
+    };
+    static constexpr long kMostPixels = 1L << 20;  ///< 4 MB of kept pictures
+
+    std::mutex mutex_;  // image export may paint on another thread than the window's
+    std::unordered_map<Key, wxGraphicsBitmap, KeyHash> pictures_;
+    long pixels_ = 0;
+};
+
+KeptGradients& TheKeptGradients() {
+    static KeptGradients kept;
+    return kept;
 }
 
 }  // namespace
@@ -523,10 +599,14 @@ void WxSurface::GradientFillVertical(const Rect& rect, Color top, Color bottom) 
     const Rect r = rect.Normalized();
     if (!d.gc || r.IsEmpty()) return;
     Flush();
-    // The colours sit on the centres of the first and the last row.
     d.gc->SetPen(wxNullGraphicsPen);
-    d.gc->SetBrush(d.gc->CreateLinearGradientBrush(r.left, r.top + 0.5, r.left, r.bottom - 0.5, ToWx(top),
-                                                   ToWx(bottom)));
+    // A printout keeps the gradient a gradient (a printer draws it at its own
+    // resolution); on screen and in images a kept picture draws the same pixels.
+    if (!d.options.printing && static_cast<long>(r.Width()) * r.Height() <= KeptGradients::kLargest &&
+        TheKeptGradients().Draw(*d.gc, r, top, bottom)) {
+        return;
+    }
+    d.gc->SetBrush(VerticalGradientBrush(*d.gc, r, top, bottom));
     d.gc->DrawRectangle(r.left, r.top, r.Width(), r.Height());
 }
 

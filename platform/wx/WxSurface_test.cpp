@@ -4,6 +4,7 @@
 
 #include <wx/bitmap.h>
 #include <wx/dcmemory.h>
+#include <wx/graphics.h>
 #include <wx/image.h>
 
 #include <cstdlib>
@@ -42,6 +43,7 @@ public:
     Color At(int x, int y) const {
         return MakeColor(image_.GetRed(x, y), image_.GetGreen(x, y), image_.GetBlue(x, y));
     }
+    const wxImage& Image() const { return image_; }
     int Width() const { return image_.GetWidth(); }
     int Height() const { return image_.GetHeight(); }
     /// The rows (or columns) in which some pixel differs from white.
@@ -97,6 +99,21 @@ std::string Hex(Color c) {
 bool Near(Color a, Color b, int tolerance) {
     return std::abs(ColorRed(a) - ColorRed(b)) <= tolerance && std::abs(ColorGreen(a) - ColorGreen(b)) <= tolerance &&
            std::abs(ColorBlue(a) - ColorBlue(b)) <= tolerance;
+}
+
+// The number of pixels in which two pictures of one size differ, and the first of them.
+int Differences(const wxImage& got, const wxImage& want, std::string& first) {
+    int differ = 0;
+    for (int y = 0; y < got.GetHeight(); ++y) {
+        for (int x = 0; x < got.GetWidth(); ++x) {
+            const Color g = MakeColor(got.GetRed(x, y), got.GetGreen(x, y), got.GetBlue(x, y));
+            const Color w = MakeColor(want.GetRed(x, y), want.GetGreen(x, y), want.GetBlue(x, y));
+            if (g == w) continue;
+            if (differ++ == 0)
+                first = "(" + std::to_string(x) + ", " + std::to_string(y) + "): " + Hex(g) + " where " + Hex(w);
+        }
+    }
+    return differ;
 }
 
 std::vector<int> Range(int from, int to) {
@@ -265,6 +282,64 @@ TEST(WxSurface, VerticalGradientRunsFromTopToBottomColour) {
     const Color middle = c.At(10, 50);
     EXPECT_TRUE(Near(middle, MakeColor(127, 0, 127), 6)) << Hex(middle);
     EXPECT_EQ(c.At(0, 0), c.At(19, 0)) << "rows are even";
+}
+
+// A gradient of a size and colours met before is copied from the picture the
+// surface keeps of it: what it draws must be what the gradient brush draws
+// there, pixel for pixel, in every size (a pixel wide to wide bars, a row to a
+// tall panel) and at every place, the first time and every time after.
+TEST(WxSurface, KeptGradientsDrawWhatTheGradientBrushDraws) {
+    struct Case {
+        const char* name;
+        Rect rect;
+        Color top, bottom;
+    };
+    const Color orange = MakeColor(255, 128, 0);
+    const Case cases[] = {
+        {"one row", Rect{3, 7, 9, 8}, kRed, kBlue},
+        {"two rows", Rect{0, 0, 5, 2}, kWhite, orange},
+        {"a column a pixel wide", Rect{17, 11, 18, 140}, kWhite, orange},
+        {"a bar above the zero line", Rect{30, 40, 34, 100}, kWhite, MakeColor(0, 128, 0)},
+        {"the same bar in another colour", Rect{30, 40, 34, 100}, kWhite, kRed},
+        {"a bar below the zero line", Rect{40, 100, 44, 173}, MakeColor(0, 128, 0), kWhite},
+        {"another colour to the same end", Rect{30, 40, 34, 100}, kBlue, MakeColor(0, 128, 0)},
+        {"the same bar the other way up", Rect{40, 100, 44, 173}, kWhite, MakeColor(0, 128, 0)},
+        {"a wide bar", Rect{50, 5, 79, 180}, MakeColor(12, 34, 56), MakeColor(200, 190, 180)},
+        {"a tall panel", Rect{80, 0, 200, 200}, kWhite, kBlack},
+        {"an odd size at an odd place", Rect{13, 101, 20, 198}, MakeColor(1, 2, 3), MakeColor(250, 251, 252)},
+    };
+    constexpr int kSide = 200;
+    // Each case twice, the second copy moved along and down, drawn twice
+    // over: the first draw of each size makes its picture.
+    auto moved = [](const Rect& r, int by) { return Rect{r.left + by, r.top + by / 2, r.right + by, r.bottom + by / 2}; };
+    for (const Case& c : cases) {
+        for (int by : {0, 7}) {
+            const Rect r = moved(c.rect, by);
+            wxBitmap expected(kSide + 10, kSide + 10, 24);
+            {
+                wxMemoryDC dc(expected);
+                dc.SetBackground(*wxWHITE_BRUSH);
+                dc.Clear();
+                wxGraphicsContext* gc = dc.GetGraphicsContext();
+                ASSERT_NE(gc, nullptr);
+                gc->SetAntialiasMode(wxANTIALIAS_NONE);
+                gc->SetPen(wxNullGraphicsPen);
+                auto wx = [](Color k) { return wxColour(ColorRed(k), ColorGreen(k), ColorBlue(k)); };
+                gc->SetBrush(gc->CreateLinearGradientBrush(r.left, r.top + 0.5, r.left, r.bottom - 0.5, wx(c.top),
+                                                           wx(c.bottom)));
+                gc->DrawRectangle(r.left, r.top, r.Width(), r.Height());
+            }
+            const wxImage want = expected.ConvertToImage();
+            for (int round = 0; round < 2; ++round) {
+                const Canvas got(kSide + 10, kSide + 10, [&](WxSurface& s) { s.GradientFillVertical(r, c.top, c.bottom); },
+                                 false);
+                std::string first;
+                EXPECT_EQ(Differences(got.Image(), want, first), 0)
+                    << c.name << " moved by " << by << ", draw " << round + 1 << ": first at " << first
+                    << " (drawn, the brush's)";
+            }
+        }
+    }
 }
 
 TEST(WxSurface, ClipRectanglesNestWithSaveAndRestore) {
