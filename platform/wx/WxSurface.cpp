@@ -55,6 +55,34 @@ std::span<const wxDash> DashPattern(const Pen& pen) {
     }
 }
 
+// The pixels a closed polygon may touch, filled and outlined in a pen of
+// `penWidth` (0: not outlined): its corners, and around them as far as its
+// outline reaches, half the pen width or the longer reach of a mitred corner
+// (a corner sharper than cairo's mitre limit of 10 is bevelled), with a pixel
+// to spare for the half-pixel shift of odd widths and for rounding.
+Rect PolygonReach(std::span<const Point> points, int penWidth) {
+    Rect r{points[0].x, points[0].y, points[0].x + 1, points[0].y + 1};
+    double mitre = 1.0;
+    const std::size_t n = points.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        const Point p = points[i];
+        r.left = std::min(r.left, p.x);
+        r.top = std::min(r.top, p.y);
+        r.right = std::max(r.right, p.x + 1);
+        r.bottom = std::max(r.bottom, p.y + 1);
+        const Point a = points[(i + n - 1) % n];
+        const Point b = points[(i + 1) % n];
+        const double ux = a.x - p.x, uy = a.y - p.y, vx = b.x - p.x, vy = b.y - p.y;
+        const double lu = std::hypot(ux, uy), lv = std::hypot(vx, vy);
+        if (lu == 0.0 || lv == 0.0) continue;
+        // 1 / sin(half the corner's angle), the mitre's length in half pen widths.
+        const double halfSine = std::sqrt(std::max(0.0, (1.0 - (ux * vx + uy * vy) / (lu * lv)) / 2.0));
+        if (halfSine > 0.1) mitre = std::max(mitre, 1.0 / halfSine);
+    }
+    const int margin = penWidth > 0 ? static_cast<int>(std::ceil(mitre * penWidth / 2.0)) + 2 : 1;
+    return Rect{r.left - margin, r.top - margin, r.right + margin, r.bottom + margin};
+}
+
 }  // namespace
 
 namespace {
@@ -177,6 +205,35 @@ struct WxSurface::Impl {
     bool pendingOpaque = false;  ///< dash gaps filled with pendingBackground
     Color pendingBackground = 0;
 
+    // Polygons collected in one pen and fill rule whose areas and outlines
+    // keep apart from one another: their areas filled as one path for each
+    // brush colour, then their outlines stroked as one, which draws what
+    // filling and outlining each in turn draws (none covers a pixel of
+    // another). A chart draws its signal markers so, hundreds a paint in a
+    // dozen colours.
+    struct PolygonBatch {
+        struct Areas {
+            Color color;
+            wxGraphicsPath path;
+        };
+        std::vector<Areas> areas;
+        wxGraphicsPath outlines;
+        bool outline = false;
+        Pen pen;
+        wxPolygonFillMode mode = wxODDEVEN_RULE;
+        bool opaque = false;
+        Color background = 0;
+        std::vector<Rect> reaches;  ///< the pixels each polygon may touch, its outline included
+    };
+    /// The pixels the context lets through (its clip box, on whole pixels):
+    /// only polygons wholly inside are collected, since cairo cuts a path
+    /// that reaches beyond them to what it lets through, which moves where a
+    /// mitred corner ends, so a path of several polygons, one of them outside,
+    /// could outline a polygon inside by a pixel otherwise.
+    Rect clipBox;
+    PolygonBatch polygons;
+    static constexpr std::size_t kMostPolygons = 256;
+
     // The font record (and colour) the context was last given: giving it the
     // same again makes a new font of the text engine's at every call, which
     // a chart's labels pay for hundreds of times a paint.
@@ -212,6 +269,37 @@ struct WxSurface::Impl {
         gc->PushState();
         pending = gc->CreatePath();
         pendingBoxes = gc->CreatePath();
+        polygons.outlines = gc->CreatePath();
+        ReadClipBox();
+    }
+
+    void ReadClipBox() {
+        wxDouble x = 0, y = 0, w = 0, h = 0;
+        gc->GetClipBox(&x, &y, &w, &h);
+        clipBox = Rect{static_cast<int>(std::ceil(x)), static_cast<int>(std::ceil(y)),
+                       static_cast<int>(std::floor(x + w)), static_cast<int>(std::floor(y + h))};
+    }
+
+    // The path to add the area of a polygon of a brush colour to.
+    wxGraphicsPath& PolygonAreas(Color color) {
+        for (PolygonBatch::Areas& a : polygons.areas)
+            if (a.color == color) return a.path;
+        polygons.areas.push_back(PolygonBatch::Areas{color, gc->CreatePath()});
+        return polygons.areas.back().path;
+    }
+
+    // Fills and outlines the polygons collected so far.
+    void FlushPolygons() {
+        if (polygons.reaches.empty()) return;
+        for (const PolygonBatch::Areas& a : polygons.areas) {
+            gc->SetBrush(SolidBrush(a.color));
+            gc->FillPath(a.path, polygons.mode);
+        }
+        if (polygons.outline)
+            Stroke(polygons.outlines, polygons.pen, false, true, polygons.opaque, polygons.background);
+        polygons.areas.clear();
+        polygons.outlines = gc->CreatePath();
+        polygons.reaches.clear();
     }
 
     // Adds a solid horizontal or vertical line from a to b (along the axis)
@@ -250,12 +338,16 @@ struct WxSurface::Impl {
     const wxGraphicsBrush& SolidBrush(Color color) {
         for (const KeptBrush& b : brushes)
             if (b.color == color) return b.brush;
-        KeptBrush made{color, gc->CreateBrush(wxBrush(ToWx(color)))};
-        if (brushes.size() < kKept) return brushes.emplace_back(std::move(made)).brush;
-        KeptBrush& slot = brushes[nextBrush];
-        nextBrush = (nextBrush + 1) % kKept;
-        slot = std::move(made);
-        return slot.brush;
+        KeptBrush* slot = nullptr;
+        if (brushes.size() < kKept) {
+            slot = &brushes.emplace_back();
+        } else {
+            slot = &brushes[nextBrush];
+            nextBrush = (nextBrush + 1) % kKept;
+        }
+        slot->color = color;
+        slot->brush = gc->CreateBrush(wxBrush(ToWx(color)));
+        return slot->brush;
     }
 
     const wxGraphicsPen& PenFor(const Pen& pen, bool crispEnds, bool shape) {
@@ -399,6 +491,7 @@ WxSurface::~WxSurface() {
 void WxSurface::Flush() {
     Impl& d = *impl_;
     if (!d.gc) return;
+    d.FlushPolygons();
     if (d.hasBoxes) {
         d.gc->SetPen(wxNullGraphicsPen);
         d.gc->SetBrush(d.SolidBrush(d.pendingPen.color));
@@ -425,6 +518,7 @@ void WxSurface::DoDrawSegments(std::span<const Segment> segments) {
     if (!d.gc || !pen.Visible()) return;
     const State& state = CurrentState();
     const bool opaque = state.backgroundMode == BackgroundMode::Opaque && !DashPattern(pen).empty();
+    d.FlushPolygons();
     if ((d.hasPending || d.hasBoxes) &&
         (!(d.pendingPen == pen) || d.pendingOpaque != opaque || (opaque && d.pendingBackground != state.backgroundColor))) {
         Flush();
@@ -526,26 +620,44 @@ void WxSurface::PolyBezier(std::span<const Point> points) {
 void WxSurface::Polygon(std::span<const Point> points, FillMode mode) {
     Impl& d = *impl_;
     if (!d.gc || points.size() < 2) return;
-    Flush();
     const State& state = CurrentState();
-    const wxPolygonFillMode fill = mode == FillMode::Winding ? wxWINDING_RULE : wxODDEVEN_RULE;
-    if (!state.brush.hollow && points.size() >= 3) {
-        wxGraphicsPath area = d.gc->CreatePath();
-        area.MoveToPoint(points[0].x, points[0].y);
-        for (std::size_t i = 1; i < points.size(); ++i) area.AddLineToPoint(points[i].x, points[i].y);
-        area.CloseSubpath();
-        d.gc->SetBrush(d.SolidBrush(state.brush.color));
-        d.gc->FillPath(area, fill);
+    const bool fill = !state.brush.hollow && points.size() >= 3;
+    const bool outline = state.pen.Visible();
+    const wxPolygonFillMode rule = mode == FillMode::Winding ? wxWINDING_RULE : wxODDEVEN_RULE;
+    if (!fill && !outline) {
+        Flush();
+        return;
     }
-    if (state.pen.Visible()) {
+    const bool opaque = state.backgroundMode == BackgroundMode::Opaque;
+    const Rect reach = PolygonReach(points, outline ? StrokeWidth(state.pen) : 0);
+    Impl::PolygonBatch& batch = d.polygons;
+    bool joins = !batch.reaches.empty() && batch.reaches.size() < Impl::kMostPolygons && batch.outline == outline &&
+                 batch.mode == rule &&
+                 (!outline || (batch.pen == state.pen && batch.opaque == opaque &&
+                               (!opaque || batch.background == state.backgroundColor)));
+    for (std::size_t i = 0; joins && i < batch.reaches.size(); ++i)
+        joins = batch.reaches[i].Intersect(reach).IsEmpty();
+    if (!joins) Flush();
+    batch.outline = outline;
+    batch.pen = state.pen;
+    batch.mode = rule;
+    batch.opaque = opaque;
+    batch.background = state.backgroundColor;
+    batch.reaches.push_back(reach);
+    const bool inside = reach.Intersect(d.clipBox) == reach;
+    if (fill) {
+        wxGraphicsPath& areas = d.PolygonAreas(state.brush.color);
+        areas.MoveToPoint(points[0].x, points[0].y);
+        for (std::size_t i = 1; i < points.size(); ++i) areas.AddLineToPoint(points[i].x, points[i].y);
+        areas.CloseSubpath();
+    }
+    if (outline) {
         const double h = HalfOffset(state.pen);
-        wxGraphicsPath outline = d.gc->CreatePath();
-        outline.MoveToPoint(points[0].x + h, points[0].y + h);
-        for (std::size_t i = 1; i < points.size(); ++i) outline.AddLineToPoint(points[i].x + h, points[i].y + h);
-        outline.CloseSubpath();
-        d.Stroke(outline, state.pen, false, true, state.backgroundMode == BackgroundMode::Opaque,
-                 state.backgroundColor);
+        batch.outlines.MoveToPoint(points[0].x + h, points[0].y + h);
+        for (std::size_t i = 1; i < points.size(); ++i) batch.outlines.AddLineToPoint(points[i].x + h, points[i].y + h);
+        batch.outlines.CloseSubpath();
     }
+    if (!inside) d.FlushPolygons();
 }
 
 void WxSurface::Rectangle(const Rect& rect) { FillAndOutline(rect, false); }
@@ -711,21 +823,21 @@ void WxSurface::ClipChanged() {
     d.gc->PopState();
     d.gc->PushState();
     const auto& clip = CurrentState().clip;
-    if (!clip) return;
-    if (!clip->isPolygon) {
+    if (!clip) {
+        // nothing more to cut
+    } else if (!clip->isPolygon) {
         d.gc->Clip(clip->rect.left, clip->rect.top, clip->rect.Width(), clip->rect.Height());
-        return;
-    }
-    if (clip->polygon.size() < 3) {
+    } else if (clip->polygon.size() < 3) {
         d.gc->Clip(0, 0, 0, 0);
-        return;
+    } else {
+        std::vector<wxPoint> points;
+        points.reserve(clip->polygon.size());
+        for (const Point& p : clip->polygon) points.emplace_back(p.x, p.y);
+        const wxRegion region(points.size(), points.data(),
+                              clip->fillMode == FillMode::Winding ? wxWINDING_RULE : wxODDEVEN_RULE);
+        d.gc->Clip(region);
     }
-    std::vector<wxPoint> points;
-    points.reserve(clip->polygon.size());
-    for (const Point& p : clip->polygon) points.emplace_back(p.x, p.y);
-    const wxRegion region(points.size(), points.data(),
-                          clip->fillMode == FillMode::Winding ? wxWINDING_RULE : wxODDEVEN_RULE);
-    d.gc->Clip(region);
+    d.ReadClipBox();
 }
 
 }  // namespace orva::platform

@@ -395,6 +395,89 @@ TEST(WxSurface, PolygonFillModes) {
     EXPECT_EQ(alternate.At(20, 20), kWhite);
 }
 
+// Polygons drawn one after another in one pen are filled and outlined
+// together while they keep apart; what a user sees is what drawing each in
+// turn shows: a later polygon over an earlier one where they meet, each
+// outline whole, however sharp its corners (a mitre reaches far beyond the
+// corner), whatever the pen.
+TEST(WxSurface, PolygonsDrawnTogetherShowWhatEachInTurnShows) {
+    // An arrow as a chart marks a signal with: tip at (x, y), size s, pointing up or down.
+    auto arrow = [](int x, int y, int s, bool up) {
+        const int e = s, h = (s + 1) / 2, l = s * 1414 / 1000, dir = up ? 1 : -1;
+        auto at = [&](int dx, int dy) { return Point{x + dx, y + dir * dy}; };
+        return std::vector<Point>{at(0, 0),      at(e, e),  at(h, e),  at(h, e + l),
+                                  at(-h, e + l), at(-h, e), at(-e, e), at(0, 0)};
+    };
+    struct Shape {
+        std::vector<Point> points;
+        Color fill;
+        Pen pen;
+        bool hollow = false;
+    };
+    const Pen outline = Pen::Solid(MakeColor(90, 90, 90));
+    const Color colours[] = {kRed, kGreen, kBlue, MakeColor(255, 128, 0), MakeColor(128, 0, 128)};
+    std::vector<Shape> shapes;
+    // Rows of arrows of each size, spaced from far apart to overlapping, up and down.
+    int y = 4;
+    for (int size : {1, 2, 3, 6, 12}) {
+        for (int spacing : {40, 3 * size + 4, 2 * size + 2, 2 * size, size}) {
+            for (int i = 0; i < 8; ++i) {
+                const bool up = i % 2 == 0;
+                shapes.push_back({arrow(6 + i * std::max(spacing, 1), up ? y : y + 3 * size, size, up),
+                                  colours[i % 5], outline});
+            }
+            y += 4 * size + 4;
+        }
+    }
+    // Spikes whose mitred tips reach well past their corners, with a polygon
+    // drawn after each a few pixels beyond the tip, over where the mitre ends.
+    for (int i = 0; i < 6; ++i) {
+        const int x = 10 + 40 * i;
+        const int width = 1 + i % 3;
+        shapes.push_back({{{x, y}, {x + 2, y + 19}, {x + 4, y}}, colours[i % 5], Pen::Solid(kBlack, width)});
+        const int below = y + 19 + (width == 3 ? 9 : 7) + (i < 3 ? 0 : 1);
+        shapes.push_back({{{x - 4, below}, {x + 10, below}, {x + 3, below + 8}}, colours[(i + 1) % 5],
+                          Pen::Solid(kBlack, width)});
+    }
+    y += 50;
+    // Wide and dashed outlines, a hollow polygon and one without outline.
+    for (int i = 0; i < 5; ++i) {
+        const int x = 10 + 36 * i;
+        Pen pen = i == 1 ? Pen::Solid(kBlue, 3) : i == 2 ? Pen{kPenStyleDash, 1, kBlack, PenCap::Flat, true} : outline;
+        if (i == 4) pen = Pen{kPenStyleNull, 1, 0};
+        shapes.push_back({{{x, y}, {x + 20, y + 4}, {x + 12, y + 22}, {x + 2, y + 14}}, colours[i], pen, i == 3});
+        shapes.push_back({{{x + 10, y + 10}, {x + 30, y + 14}, {x + 22, y + 32}}, colours[(i + 2) % 5], pen});
+    }
+    y += 40;
+    // Unclipped (the picture's edge cuts the last arrows of the rows), and
+    // clipped to a rectangle and to a polygon that cut through the rows.
+    enum class Clip { None, Rectangle, Polygon };
+    auto draw = [&](Clip clip, bool eachAlone) {
+        return Canvas(260, y, [&](WxSurface& s) {
+            if (clip == Clip::Rectangle) s.SetClipRect(Rect{21, 13, 191, y - 17});
+            if (clip == Clip::Polygon) {
+                const Point diamond[] = {{130, 0}, {259, y / 2}, {130, y - 1}, {0, y / 2}};
+                s.SetClipPolygon(diamond, FillMode::Alternate);
+            }
+            s.SetBackgroundColor(kWhite);
+            for (const Shape& shape : shapes) {
+                s.SelectPen(shape.pen);
+                s.SelectBrush(shape.hollow ? Brush::Hollow() : Brush::Solid(shape.fill));
+                s.Polygon(shape.points);
+                if (eachAlone) s.Flush();
+            }
+        }, false);
+    };
+    for (Clip clip : {Clip::None, Clip::Rectangle, Clip::Polygon}) {
+        const Canvas together = draw(clip, false);
+        const Canvas alone = draw(clip, true);
+        std::string first;
+        EXPECT_EQ(Differences(together.Image(), alone.Image(), first), 0)
+            << "clip " << static_cast<int>(clip) << ": first at " << first << " (together, each alone)";
+        EXPECT_NE(together.InkBox(), Rect{}) << "clip " << static_cast<int>(clip);
+    }
+}
+
 TEST(WxSurface, EllipseArcAndBezierStayInTheirBounds) {
     Canvas c(100, 100, [](WxSurface& s) {
         s.SelectPen(Pen::Solid(kBlack));
