@@ -373,10 +373,11 @@ void FrameCommands::SelectTool(int toolType, orva::document::COrvaDoc* doc) {
     // A drawing or order tool: its type's look (the factory look under the
     // user's saved one) becomes the look the next placed tool takes.
     if (toolType != 0 && toolType != 31) {
-        orva::tools::Tool look(nullptr, toolType);
-        look.LoadFactoryDefaults();
-        look.LoadUserDefaults();
-        doc->SetCurrentToolStyle(toolType, look.GetStyle());
+        const int commandId = orva::tools::Tool::CommandIdOfType(toolType);
+        orva::tools::ToolStyle look;
+        orva::tools::Tool::LoadLookOfCommand(commandId, false, look);
+        orva::tools::Tool::LoadLookOfCommand(commandId, true, look);
+        doc->SetCurrentToolStyle(toolType, look);
     }
     // Choosing any tool shows the drawing tools again.
     WriteByte(setting::SHOW_TOOLS, 1);

@@ -1,8 +1,7 @@
 #pragma once
 // The program's one top-level window: the control panel on the left beside the
 // chart window, both above the Autopilot pane, with the menu bar and the status
-// bar. Panes whose windows are not built yet hold placeholder windows. The
-// frame shows the book document: its title follows the book's, its File
+// bar. The frame shows the book document: its title follows the book's, its File
 // commands open, create and save books, and it serves what the document asks
 // of the main window (questions, the save dialog, the title).
 #include <wx/frame.h>

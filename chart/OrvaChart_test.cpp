@@ -19,6 +19,7 @@
 #include "platform/Registry.h"
 #include "settings/ProgSettings.h"
 #include "settings/SettingIds.h"
+#include "testsupport/NullTool.h"
 #include "tools/Tool.h"
 
 namespace orva::chart {
@@ -69,7 +70,7 @@ TEST_F(ChartTest, IsSpreadFollowsTheKeyAlone) {
 
 // ---- Tools --------------------------------------------------------------------
 
-class CountingTool : public tools::Tool {
+class CountingTool : public orva::test::NullTool {
 public:
     CountingTool(std::string name, std::vector<std::string>& deleted) : name_(std::move(name)), deleted_(deleted) {}
     ~CountingTool() override { deleted_.push_back(name_); }

@@ -9,6 +9,7 @@
 #include "document/COrvaDoc.h"
 #include "platform/RecordingSurface.h"
 #include "settings/ProgSettings.h"
+#include "testsupport/NullTool.h"
 #include "tools/Tool.h"
 #include "tools/ToolCrosshair.h"
 
@@ -21,11 +22,11 @@ using orva::platform::RecordingSurface;
 
 /// A tool that writes each drawing call it gets, with its own name, into a
 /// shared log, and checks that the painter saved the surface's state first.
-class LoggingTool : public orva::tools::Tool {
+class LoggingTool : public orva::test::NullTool {
 public:
     LoggingTool(std::string name, int kind, bool inPrice, std::vector<std::string>* log, bool background = true,
                 bool foreground = true)
-        : Tool(nullptr, kind), name_(std::move(name)), log_(log), background_(background), foreground_(foreground) {
+        : NullTool(nullptr, kind), name_(std::move(name)), log_(log), background_(background), foreground_(foreground) {
         SetInPriceChart(inPrice);
     }
     bool HasBackground() const override { return background_; }

@@ -26,6 +26,7 @@
 #include "platform/Sound.h"
 #include "settings/ProgSettings.h"
 #include "testsupport/FakePrompter.h"
+#include "testsupport/NullTool.h"
 #include "tools/ToolCrosshair.h"
 #include "tools/ToolPitchfork.h"
 #include "trading/AccountTesting.h"
@@ -555,9 +556,9 @@ TEST_F(ControllerTest, TheCornerBoxSoundsWithCtrlAndSwitchesTheAxisWithCtrlShift
 }
 
 /// A tool that records the handles placement moves.
-class RecordingTool : public orva::tools::Tool {
+class RecordingTool : public orva::test::NullTool {
 public:
-    RecordingTool(int type, std::vector<std::string>* log) : Tool(nullptr, type), log_(log) { pointCount_ = 2; }
+    RecordingTool(int type, std::vector<std::string>* log) : NullTool(nullptr, type), log_(log) { pointCount_ = 2; }
     void DragHandle(int, int, int handle, bool add) override {
         log_->push_back(std::to_string(handle) + (add ? "+" : "~"));
         handlesPlaced_ += add ? 1 : 0;

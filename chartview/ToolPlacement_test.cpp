@@ -8,14 +8,15 @@
 #include "document/COrvaDoc.h"
 #include "document/FakeBookChart.h"
 #include "platform/Registry.h"
+#include "testsupport/NullTool.h"
 
 namespace orva::chartview {
 namespace {
 
 /// A tool that records what placement asks of it.
-class FakeTool : public orva::tools::Tool {
+class FakeTool : public orva::test::NullTool {
 public:
-    FakeTool(int type, int points, std::vector<std::string>* log) : Tool(nullptr, type), log_(log) {
+    FakeTool(int type, int points, std::vector<std::string>* log) : NullTool(nullptr, type), log_(log) {
         pointCount_ = points;
         SetSelected(false);
     }

@@ -18,6 +18,7 @@
 #include "platform/Registry.h"
 #include "settings/ProgSettings.h"
 #include "testsupport/FakePrompter.h"
+#include "testsupport/NullTool.h"
 #include "testsupport/TempDir.h"
 
 namespace orva::document {
@@ -63,7 +64,7 @@ protected:
 // --- Making a chart current ---------------------------------------------------------------
 
 /// A tool that tells when it is deleted.
-class CountedTool : public orva::tools::Tool {
+class CountedTool : public orva::test::NullTool {
 public:
     explicit CountedTool(int& deleted) : deleted_(deleted) {}
     ~CountedTool() override { ++deleted_; }

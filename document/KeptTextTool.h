@@ -29,6 +29,16 @@ public:
     /// element of its own).
     static bool CarriesUnchanged(int kind, int version);
 
+    // Kept text has no geometry of its own: it is never drawn, hit or moved.
+    void Draw(orva::platform::DrawSurface& /*dc*/) override {}
+    void SetPoint(int /*bar*/, float /*price*/, int /*position*/, int /*index*/, bool /*placed*/) override {}
+    void DragHandle(int /*x*/, int /*y*/, int /*handle*/, bool /*add*/) override {}
+    int HitTestHandle(int /*x*/, int /*y*/) override { return -1; }
+    bool HitTestBody(int /*x*/, int /*y*/) override { return false; }
+    void MoveBy(int /*x*/, int /*y*/) override {}
+    orva::platform::Point GetHandleScreenPoint(int /*index*/) override { return {0, 0}; }
+    orva::tools::ChartPoint GetHandleChartPoint(int /*index*/) override { return {-1, 0.0f, 0}; }
+
     const std::string& KeptText() const { return text_; }
 
 private:

@@ -277,15 +277,7 @@ void SetDrawContextAll(const std::vector<std::unique_ptr<Tool>>& tools, const To
 
 // ---- Root behaviour of the virtual operations --------------------------------------
 
-void Tool::Draw(DrawSurface& /*dc*/) {}
 void Tool::DrawBackground(DrawSurface& /*dc*/) {}
-void Tool::SetPoint(int /*bar*/, float /*price*/, int /*position*/, int /*index*/, bool /*placed*/) {}
-void Tool::DragHandle(int /*x*/, int /*y*/, int /*handle*/, bool /*add*/) {}
-int Tool::HitTestHandle(int /*x*/, int /*y*/) { return -1; }
-bool Tool::HitTestBody(int /*x*/, int /*y*/) { return false; }
-void Tool::MoveBy(int /*x*/, int /*y*/) {}
-Point Tool::GetHandleScreenPoint(int /*index*/) { return Point{0, 0}; }
-ChartPoint Tool::GetHandleChartPoint(int /*index*/) { return ChartPoint{-1, 0.0f, 0}; }
 void Tool::Recalc() {}
 void Tool::EditProperties() {}
 

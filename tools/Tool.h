@@ -148,7 +148,7 @@ public:
 
     // ---- Drawing --------------------------------------------------------------
     /// The front layer (called when HasForeground()).
-    virtual void Draw(DrawSurface& dc);
+    virtual void Draw(DrawSurface& dc) = 0;
     /// The back layer (called when HasBackground()).
     virtual void DrawBackground(DrawSurface& dc);
     virtual bool HasForeground() const { return hasForeground_ != 0; }
@@ -160,17 +160,17 @@ public:
     // ---- Placing, dragging and hit tests ------------------------------------------
     /// Stores a point; with `placed` the count of placed handles grows first;
     /// index -1 stores at the index of the placed count.
-    virtual void SetPoint(int bar, float price, int position, int index, bool placed);
+    virtual void SetPoint(int bar, float price, int position, int index, bool placed) = 0;
     /// Moves handle `handle` (-1: the next one not yet placed) to the screen
     /// point; `add` commits it (the count of placed handles grows first).
-    virtual void DragHandle(int x, int y, int handle, bool add);
+    virtual void DragHandle(int x, int y, int handle, bool add) = 0;
     /// Index of the handle under the point, -1 when none.
-    virtual int HitTestHandle(int x, int y);
+    virtual int HitTestHandle(int x, int y) = 0;
     /// Whether the point lies on the tool.
-    virtual bool HitTestBody(int x, int y);
+    virtual bool HitTestBody(int x, int y) = 0;
     /// Moves the whole tool by the chart offset between the point and the
     /// anchor of the move, then makes the point the anchor.
-    virtual void MoveBy(int x, int y);
+    virtual void MoveBy(int x, int y) = 0;
     /// Stores the chart point of (x, y) as the anchor of a move.
     virtual void CacheAnchor(int x, int y);
     /// Order markers: whether the marker follows the mouse (while it is
@@ -178,8 +178,8 @@ public:
     /// Other tools keep no such state.
     virtual void SetDragging(bool /*dragging*/) {}
     virtual bool IsAutopilotOrder() const { return false; }
-    virtual Point GetHandleScreenPoint(int index);
-    virtual ChartPoint GetHandleChartPoint(int index);
+    virtual Point GetHandleScreenPoint(int index) = 0;
+    virtual ChartPoint GetHandleChartPoint(int index) = 0;
     /// Recomputes what the class derives from its points and the draw context.
     virtual void Recalc();
     /// The tool's own dialog (the text tool's text options); none here.
@@ -274,16 +274,13 @@ public:
 
     bool ShowPrediction() const { return HasFlag(toolflag::kShowPrediction); }
     void SetShowPrediction(bool on) { SetFlag(toolflag::kShowPrediction, on); }
-    void ToggleShowPrediction() { SetShowPrediction(!ShowPrediction()); }
     bool ShowExtensions() const { return HasFlag(toolflag::kShowExtensions); }
     void SetShowExtensions(bool on) { SetFlag(toolflag::kShowExtensions, on); }
     void ToggleShowExtensions() { SetShowExtensions(!ShowExtensions()); }
     bool ShowProjections() const { return HasFlag(toolflag::kShowProjections); }
     void SetShowProjections(bool on) { SetFlag(toolflag::kShowProjections, on); }
-    void ToggleShowProjections() { SetShowProjections(!ShowProjections()); }
     bool ShowDayLines() const { return HasFlag(toolflag::kShowDayLines); }
     void SetShowDayLines(bool on) { SetFlag(toolflag::kShowDayLines, on); }
-    void ToggleShowDayLines() { SetShowDayLines(!ShowDayLines()); }
     bool Show23And78() const { return HasFlag(toolflag::kShow23And78); }
     void SetShow23And78(bool on) { SetFlag(toolflag::kShow23And78, on); }
 

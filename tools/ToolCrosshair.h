@@ -16,6 +16,9 @@ public:
     static constexpr std::uint32_t kHorizontal = 0x1000;
 
     /// Stores the centre (any index; a tool built from chart points, as the sample tool book is).
+    /// The chart draws the crosshair pane by pane (DrawPriceLabel and
+    /// DrawVerticalLine below), not as one layer.
+    void Draw(DrawSurface& /*dc*/) override {}
     void SetPoint(int bar, float price, int position, int index, bool placed) override;
     void DragHandle(int x, int y, int handle, bool add) override;
     int HitTestHandle(int x, int y) override;

@@ -77,6 +77,9 @@ public:
     const ChartPoint& GetDragOrigin() const { return dragOrigin_; }
     const Rect& GetMarkerRect() const { return markerRect_; }
 
+    /// A marker stands where its order's price and date put it: the points
+    /// a drawing tool stores are not kept (the option preview keeps its own).
+    void SetPoint(int /*bar*/, float /*price*/, int /*position*/, int /*index*/, bool /*placed*/) override {}
     void MoveBy(int x, int y) override;
     Point GetHandleScreenPoint(int index) override;
     ChartPoint GetHandleChartPoint(int index) override;

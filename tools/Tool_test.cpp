@@ -4,11 +4,13 @@
 
 #include <cmath>
 #include <string>
+#include <type_traits>
 
 #include "platform/Error.h"
 #include "platform/Registry.h"
 #include "settings/ProgSettings.h"
 #include "settings/SettingIds.h"
+#include "testsupport/NullTool.h"
 #include "tools/ToolArchive.h"
 #include "tools/ToolLine2.h"
 #include "tools/ToolTesting.h"
@@ -17,6 +19,11 @@ namespace orva::tools {
 namespace {
 
 namespace setting = orva::settings::setting;
+
+// A tool kind must say how it is drawn, placed, hit and moved: a new kind that
+// forgets one of these does not compile, where a silent default would make a
+// tool that can never be selected.
+static_assert(std::is_abstract_v<Tool>);
 using test::FakeToolChart;
 using test::TestContext;
 
@@ -55,7 +62,7 @@ TEST_F(ToolRootTest, ScreenPointsConvertToBarsPositionsAndTickPrices) {
         {"a negative price below half a tick rounds toward zero", 35, 0, false, -1.1f, {3, -1.0f, 50}},
     };
     for (const Case& c : cases) {
-        Tool tool(&chart_, 1);
+        orva::test::NullTool tool(&chart_, 1);
         ToolDrawContext context = TestContext(&origin_);
         context.topPrice = c.topPrice;
         context.bottomPrice = c.topPrice - 32.0f;
@@ -83,7 +90,7 @@ TEST_F(ToolRootTest, ChartPointsMapToTheScreenAndBack) {
         {"a far-off bar stays within the screen range", {2147483600, 100.0f, 50}, {Tool::kScreenLimit, 80}},
     };
     for (const Case& c : cases) {
-        Tool tool(&chart_, 1);
+        orva::test::NullTool tool(&chart_, 1);
         Placed(tool);
         EXPECT_EQ(tool.ChartToScreen(c.point), c.expected) << c.name;
     }
@@ -102,7 +109,7 @@ TEST_F(ToolRootTest, PanelToolsKeepAPercentageOfThePlotHeight) {
         {"below the panel pins at 100", 500, 100.0f},
     };
     for (const Case& c : cases) {
-        Tool tool(&chart_, 1);
+        orva::test::NullTool tool(&chart_, 1);
         Placed(tool);
         tool.SetInPriceChart(false);
         const ChartPoint p = tool.ScreenToChart(35, c.y);
@@ -110,7 +117,7 @@ TEST_F(ToolRootTest, PanelToolsKeepAPercentageOfThePlotHeight) {
         if (c.percent > 0.0f && c.percent < 100.0f) EXPECT_EQ(tool.ChartToScreen(p).y, c.y) << c.name;
     }
     // Resizing the panel keeps the tool at its share of the height.
-    Tool tool(&chart_, 1);
+    orva::test::NullTool tool(&chart_, 1);
     ToolDrawContext taller = TestContext(&origin_);
     taller.plotRect = Rect{0, 270, 400, 470};
     tool.SetDrawContext(taller);
@@ -119,7 +126,7 @@ TEST_F(ToolRootTest, PanelToolsKeepAPercentageOfThePlotHeight) {
 }
 
 TEST_F(ToolRootTest, AnEmptyDrawContextConvertsWithoutDividingByZero) {
-    Tool tool(nullptr, 1);  // no chart: tick size 0 counts as 1
+    orva::test::NullTool tool(nullptr, 1);  // no chart: tick size 0 counts as 1
     const ChartPoint p = tool.ScreenToChart(10, 10);
     EXPECT_EQ(tool.GetTickSize(), 1.0f);
     EXPECT_TRUE(std::isfinite(p.price));
@@ -171,7 +178,7 @@ TEST_F(ToolRootTest, AHandleAnswersWithinTheHandleSenseAndNoFurther) {
     for (const Case& c : cases) {
         const std::int32_t sense = c.sense;
         settings::SetProgVal(setting::HANDLE_SENSE, &sense, sizeof sense);
-        Tool tool(&chart_, 1);
+        orva::test::NullTool tool(&chart_, 1);
         EXPECT_EQ(tool.GetHandleSense(), c.sense) << c.name;
         EXPECT_EQ(tool.PtInHandle(handle, c.p), c.hit) << c.name;
     }
@@ -194,14 +201,14 @@ TEST_F(ToolRootTest, SnappingPullsAPointOntoTheNearestBarPriceInOrder) {
         {"left of the data nothing moves", true, {-20, 60}, {-20, 60}},
     };
     for (const Case& c : cases) {
-        Tool tool(&chart_, 1);
+        orva::test::NullTool tool(&chart_, 1);
         Placed(tool);
         tool.SetFlag(toolflag::kSnap, c.snap);
         EXPECT_EQ(tool.SnapToBarPrice(c.mouse.x, c.mouse.y), c.expected) << c.name;
     }
     // When high and low are both within reach the high wins.
     chart_.bars[1] = {100.0f, 100.5f, 99.5f, 100.0f};
-    Tool tool(&chart_, 1);
+    orva::test::NullTool tool(&chart_, 1);
     Placed(tool);
     tool.SetFlag(toolflag::kSnap, true);
     EXPECT_EQ(tool.SnapToBarPrice(15, 80), (Point{15, 76})) << "high at y 76, low at y 84";
@@ -217,14 +224,14 @@ TEST_F(ToolRootTest, TheLookOfEachTypeIsKeptByItsCommandId) {
     for (const Case& c : cases) EXPECT_EQ(Tool::CommandIdOfType(c.type), c.commandId) << "type " << c.type;
 
     // Saving the look of a fifty-percent tool changes what the next N-percent tool gets.
-    Tool fifty(&chart_, 7);
+    orva::test::NullTool fifty(&chart_, 7);
     fifty.LoadUserDefaults();
     ToolStyle look = fifty.GetStyle();
     look.foreground.color = 0x123456;
     look.optional[0] = 33;
     fifty.SetStyle(look);
     fifty.SaveUserDefaults();
-    Tool nPercent(&chart_, 26);
+    orva::test::NullTool nPercent(&chart_, 26);
     nPercent.LoadUserDefaults();
     EXPECT_EQ(nPercent.GetStyle(), look);
     nPercent.LoadFactoryDefaults();
@@ -232,7 +239,7 @@ TEST_F(ToolRootTest, TheLookOfEachTypeIsKeptByItsCommandId) {
 }
 
 TEST_F(ToolRootTest, TheOrderMarkerLookIsKeptFieldByFieldInItsOwnSettings) {
-    Tool marker(&chart_, tooltype::kOrderFutures);
+    orva::test::NullTool marker(&chart_, tooltype::kOrderFutures);
     marker.LoadFactoryDefaults();
     ToolStyle look = marker.GetStyle();
     look.flags = 0x5;
@@ -260,7 +267,7 @@ TEST_F(ToolRootTest, TheOrderMarkerLookIsKeptFieldByFieldInItsOwnSettings) {
         settings::GetProgVal(w.id, &v, sizeof v);
         EXPECT_EQ(v, w.expected) << "setting " << w.id;
     }
-    Tool next(&chart_, tooltype::kOrderFutures);
+    orva::test::NullTool next(&chart_, tooltype::kOrderFutures);
     next.LoadUserDefaults();
     EXPECT_EQ(next.GetStyle().flags, look.flags);
     EXPECT_EQ(next.GetStyle().foreground, look.foreground);
@@ -282,7 +289,7 @@ std::string RootText(const std::string& flagsAndOptional) {
 }
 
 TEST_F(ToolRootTest, TheRootElementIsWrittenInItsFixedFormAndReadBack) {
-    Tool tool(&chart_, 1);
+    orva::test::NullTool tool(&chart_, 1);
     ToolStyle look = tool.GetStyle();
     look.foreground = platform::LogPen{2, {3, 3}, 0xE16941};
     look.background = platform::LogPen{0, {1, 1}, 0x002323};
@@ -305,7 +312,7 @@ TEST_F(ToolRootTest, TheRootElementIsWrittenInItsFixedFormAndReadBack) {
         "<OPTIONAL4>0</OPTIONAL4>\r\n<HANDLES_PLACED>0</HANDLES_PLACED>\r\n</TOOL>\r\n";
     EXPECT_EQ(written, expected);
 
-    Tool read(&chart_, 1);
+    orva::test::NullTool read(&chart_, 1);
     const std::string content = written.substr(8, written.size() - 8 - 9);  // between <TOOL>\r\n and </TOOL>\r\n
     EXPECT_EQ(read.GetSetText(content, 22), "<SUCCESS>");
     EXPECT_EQ(read.GetStyle(), look);
@@ -326,7 +333,7 @@ TEST_F(ToolRootTest, TheRootReaderTakesTagsInWritingOrderAndKeepsWhatIsMissing) 
         int foregroundWidth;
         int handlesPlaced;
     };
-    Tool base(&chart_, 7);
+    orva::test::NullTool base(&chart_, 7);
     base.LoadUserDefaults();
     const ToolStyle user = base.GetStyle();  // flags 0x1200001, optional 50 (0x32)
     const Case cases[] = {
@@ -360,7 +367,7 @@ TEST_F(ToolRootTest, TheRootReaderTakesTagsInWritingOrderAndKeepsWhatIsMissing) 
 }
 
 TEST_F(ToolRootTest, BooleansAreWrittenAsZeroOrOneAndFaceNamesKeepTheirCharacters) {
-    Tool tool(&chart_, 1);
+    orva::test::NullTool tool(&chart_, 1);
     const std::string text =
         "<HAS_BACKGROUND>0</HAS_BACKGROUND>\r\n<HAS_FOREGROUND>5</HAS_FOREGROUND>\r\n"
         "<FONT_TOOL>\r\n\xC3\x89toile Sans,90,400,1,0,0,0</FONT_TOOL>\r\n";
@@ -373,7 +380,7 @@ TEST_F(ToolRootTest, BooleansAreWrittenAsZeroOrOneAndFaceNamesKeepTheirCharacter
 }
 
 TEST_F(ToolRootTest, TheBinaryRecordHoldsTheFlagsAndTheWholeStyleBlock) {
-    Tool tool(&chart_, 1);
+    orva::test::NullTool tool(&chart_, 1);
     ToolStyle look = tool.GetStyle();
     look.font.SetFaceName(L"Arial");
     look.flags = 0x2000001;
@@ -394,7 +401,7 @@ TEST_F(ToolRootTest, TheBinaryRecordHoldsTheFlagsAndTheWholeStyleBlock) {
     EXPECT_EQ(platform::Get32(out.Bytes().data() + 16 + 124 + 4), 0x2000001u);
     EXPECT_EQ(platform::Get32(out.Bytes().data() + 16 + 152), 77u) << "the reserved word travels too";
 
-    Tool read(&chart_, 1);
+    orva::test::NullTool read(&chart_, 1);
     ToolArchive in = ToolArchive::ForLoading(out.Bytes(), 22);
     read.Serialize(in);
     EXPECT_EQ(read.GetStyle(), look);

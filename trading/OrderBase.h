@@ -65,7 +65,6 @@ public:
     void SetFilled(double price, const orva::marketdata::VDate& date);
     /// Order, fill and user date: the order starts unfilled on that date.
     void SetAllDates(const orva::marketdata::VDate& date);
-    void SetFilledDate(const orva::marketdata::VDate& date) { filledDate = date; }
     void SetFilledPrice(double price) { filledPrice = price; }
     void SetBuy(bool b) { buy = b; }
     void SetQuantity(std::int32_t q) { quantity = q; }

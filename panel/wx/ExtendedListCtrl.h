@@ -67,7 +67,6 @@ public:
     /// Marks a shown column as the sort column (-1 none), its header's arrow
     /// pointing up when the rows are ascending and down when descending.
     void SetSortColumn(int column, bool ascending = true);
-    int GetSortColumn() const { return sortColumn_; }
 
     /// The header menu as built for a right click on the header.
     std::unique_ptr<wxMenu> BuildHeaderMenu() const;
