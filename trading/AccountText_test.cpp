@@ -553,6 +553,29 @@ TEST_F(AccountTextTest, OrdersOfAMonthWithoutDataAreKeptNamedLeftOutOfTheMoneyAn
     }
 }
 
+// An order read while its month was not in the data folder is bound and
+// valued by the first recompute after the month's data came (a download since).
+TEST_F(AccountTextTest, AnOrderWithoutDataIsValuedOnceItsMonthComes) {
+    OrvaAccount a;
+    a.initialBalance = Money::FromDollars(50000);
+    auto bought = std::make_unique<FuturesOrder>();
+    bought->contract = corn;  // as read while the data folder lacked the month: no data bound
+    bought->buy = true;
+    bought->quantity = 2;
+    bought->orderType = kMarket;
+    bought->SetAllDates(Day(2));
+    bought->history.Add(bought->orderDate, 2, 0.0f);
+    const FuturesOrder* order = bought.get();
+    a.AddOrder(std::move(bought));
+    ASSERT_TRUE(order->WithoutMarketData());
+    ASSERT_EQ(a.OrdersWithoutData().size(), 1u);
+    a.ComputeAsOf(Day(9));
+    EXPECT_FALSE(order->WithoutMarketData());
+    EXPECT_TRUE(a.OrdersWithoutData().empty());
+    EXPECT_TRUE(order->IsFilled());
+    EXPECT_GT(a.marginTotal.Cents(), 0) << "the position counts in the margin";
+}
+
 // A book written before version 22 names a spread and its legs by symbol
 // text alone. A spread whose leg's month the data folder lacks is kept
 // there too: it reads without damage, is named as an order the account

@@ -466,6 +466,28 @@ TEST_F(FuturesOrderTest, AnOrderWhoseMonthHasNoDataKeepsItsContract) {
     }
 }
 
+// A spread position of a book before version 22 names its spread by text
+// alone; one whose leg's month the data folder lacks is kept with the
+// spread's key, without bars, and written back as it reads.
+TEST_F(FuturesOrderTest, AnOlderBooksSpreadPositionWithALegWithoutDataKeepsItsSpread) {
+    FuturesOrder o;
+    platform::ScopedLogCapture log;
+    ASSERT_EQ(o.Serialize(21, "<ASSOCIATION_FLAGS>2050</ASSOCIATION_FLAGS><CHART_ID>=1ZCQ2014H:1ZCQ2019Z</CHART_ID>"
+                              "<ORDER_QUANTITY>1</ORDER_QUANTITY>"),
+              "<SUCCESS>")
+        << log.Text();
+    const ContractKey spread(1, kCornId, "2014H", 1, kCornId, "2019Z");
+    EXPECT_EQ(o.contract, spread);
+    EXPECT_EQ(o.spreadKey, spread);
+    EXPECT_EQ(o.ContractData(), nullptr);
+    const std::string written = o.Serialize(22, "<GET>");
+    EXPECT_NE(written.find("<SPREAD2_ID_YEARMON>930101 2019Z</SPREAD2_ID_YEARMON>"), std::string::npos) << written;
+    FuturesOrder back;
+    ASSERT_EQ(back.Serialize(22, written), "<SUCCESS>");
+    EXPECT_EQ(back.contract, spread);
+    EXPECT_EQ(back.Serialize(22, "<GET>"), written) << "read back, the position writes otherwise";
+}
+
 TEST_F(FuturesOrderTest, NewOrderDefaultsAndBinding) {
     FuturesOrder o;
     EXPECT_EQ(o.Kind(), OrderKind::Futures);
