@@ -190,10 +190,6 @@ public:
     long DeleteValue(RegRoot root, std::string_view path, std::string_view name) override;
     long DeleteKeyTree(RegRoot root, std::string_view path) override;
 
-    /// Called inside each write transaction just before it commits (tests use it
-    /// to kill a writer half way).
-    void SetBeforeCommitHookForTesting(std::function<void()> hook);
-
 private:
     explicit SqliteRegistry(sqlite3* db, InstallationValues machine);
     long Exec(const char* sql);
@@ -208,7 +204,6 @@ private:
     sqlite3* db_;
     std::map<const char*, sqlite3_stmt*> prepared_;
     InstallationValues machine_;
-    std::function<void()> beforeCommit_;
 };
 
 /// The registry in use: the one installed last, or, before any is installed, an

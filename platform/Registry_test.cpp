@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sqlite3.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -271,6 +272,22 @@ TEST(SqliteRegistry, TwoProcessesWritingAtOnceKeepEveryWrite) {
         << shared;
 }
 
+// A writer killed half way: SQLite calls the commit hook of a connection
+// inside each commit, before the transaction is written. Every connection the
+// process opens gets the hook (an automatic extension), and once armed it
+// kills the process at the next commit.
+volatile sig_atomic_t killAtCommit = 0;
+
+int KillAtCommit(void*) {
+    if (killAtCommit != 0) ::raise(SIGKILL);
+    return 0;
+}
+
+int InstallKillAtCommit(sqlite3* db, char**, const sqlite3_api_routines*) {
+    sqlite3_commit_hook(db, KillAtCommit, nullptr);
+    return SQLITE_OK;
+}
+
 TEST(SqliteRegistry, AWriterKilledBeforeItsWriteCommitsLeavesThePreviousValue) {
     test::TempDir dir;
     const auto file = dir / "registry.db";
@@ -282,9 +299,10 @@ TEST(SqliteRegistry, AWriterKilledBeforeItsWriteCommitsLeavesThePreviousValue) {
     pid_t pid = ::fork();
     ASSERT_GE(pid, 0);
     if (pid == 0) {
+        sqlite3_auto_extension(reinterpret_cast<void (*)()>(InstallKillAtCommit));
         auto reg = SqliteRegistry::Open(file);
         if (!reg) _exit(2);
-        reg->SetBeforeCommitHookForTesting([] { ::raise(SIGKILL); });
+        killAtCommit = 1;
         // Large enough that pages reach the log file before the commit.
         std::string big(512 * 1024, 'n');
         Write(*reg, kProfile, "Path_Last_Book", big);

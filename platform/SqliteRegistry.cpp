@@ -147,18 +147,12 @@ long SqliteRegistry::Exec(const char* sql) {
     return regerr::kIoFailed;
 }
 
-void SqliteRegistry::SetBeforeCommitHookForTesting(std::function<void()> hook) {
-    std::lock_guard lock(mutex_);
-    beforeCommit_ = std::move(hook);
-}
-
 long SqliteRegistry::WriteTransaction(const std::function<long()>& body) {
     if (sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK) {
         LogSqlite(db_, "starting a write");
         return regerr::kIoFailed;
     }
     long rc = body();
-    if (rc == regerr::kSuccess && beforeCommit_) beforeCommit_();
     if (rc == regerr::kSuccess && sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK)
         return rc;
     if (rc == regerr::kSuccess) {

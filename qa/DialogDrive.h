@@ -6,6 +6,7 @@
 // with the keys, a radio button or a button clicked.
 #include <wx/gdicmn.h>
 #include <wx/timer.h>
+#include <wx/toplevel.h>
 
 #include <functional>
 #include <string>
@@ -40,6 +41,32 @@ private:
     wxDialog* settling_ = nullptr;  ///< the dialog whose place is being watched
     wxRect lastRect_;
     int stillTicks_ = 0;
+};
+
+/// Acts on the next shown top-level window of the class `Dialog`, while it
+/// runs modally: every tenth of a second it looks for one and, once it is
+/// shown, runs the action on it; it stops after ten seconds without one.
+template <class Dialog>
+class NextDialogDriver : public wxTimer {
+public:
+    explicit NextDialogDriver(std::function<void(Dialog&)> act) : act_(std::move(act)) { Start(100); }
+    void Notify() override {
+        for (wxWindow* w : wxTopLevelWindows) {
+            auto* dialog = dynamic_cast<Dialog*>(w);
+            if (dialog == nullptr || !dialog->IsShown()) continue;
+            Stop();
+            acted_ = true;
+            act_(*dialog);
+            return;
+        }
+        if (++ticks_ > 100) Stop();
+    }
+    bool Acted() const { return acted_; }
+
+private:
+    std::function<void(Dialog&)> act_;
+    int ticks_ = 0;
+    bool acted_ = false;
 };
 
 /// Clicks the button `id` of the dialog and waits until its click has been

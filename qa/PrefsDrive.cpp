@@ -42,6 +42,7 @@
 #include "prefs/wx/PrefsTab.h"
 #include "prefs/wx/TablePage.h"
 #include "qa/ChartMenuInput.h"
+#include "qa/DialogDrive.h"
 #include "qa/RealInput.h"
 #include "settings/ProgSettings.h"
 #include "settings/SettingIds.h"
@@ -52,29 +53,8 @@ using namespace orva::prefs;
 
 namespace {
 
-/// Acts on the long-term dialog while it runs modally: every tenth of a
-/// second it looks for the dialog and, once it is shown, runs the action.
-class PrefsModalDriver : public wxTimer {
-public:
-    explicit PrefsModalDriver(std::function<void(LongTermDialog&)> act) : act_(std::move(act)) { Start(100); }
-    void Notify() override {
-        for (wxWindow* w : wxTopLevelWindows) {
-            auto* dialog = dynamic_cast<LongTermDialog*>(w);
-            if (dialog == nullptr || !dialog->IsShown()) continue;
-            Stop();
-            acted_ = true;
-            act_(*dialog);
-            return;
-        }
-        if (++ticks_ > 100) Stop();  // ten seconds without the dialog
-    }
-    bool Acted() const { return acted_; }
-
-private:
-    std::function<void(LongTermDialog&)> act_;
-    int ticks_ = 0;
-    bool acted_ = false;
-};
+/// Acts on the long-term dialog while it runs modally.
+using PrefsModalDriver = NextDialogDriver<LongTermDialog>;
 
 /// Pixels that differ between two images of the same size inside a rectangle.
 long PrefsDifferingPixels(const wxImage& a, const wxImage& b, int x0, int y0, int x1, int y1) {

@@ -25,6 +25,7 @@
 #include "chart/OrvaChart.h"
 #include "chartview/wx/ChartView.h"
 #include "chartview/wx/TextOptionsDialog.h"
+#include "qa/DialogDrive.h"
 #include "qa/PrefsDrive.h"
 #include "qa/RealInput.h"
 #include "qa/ToolImageCheck.h"
@@ -228,6 +229,13 @@ void ToolDriveTemplate(PrefsTab& prefs, chartview::ChartView& view, document::CO
           std::to_string(existing->GetStyle().foreground.color) + " for " + std::to_string(existingColour));
 }
 
+/// Closes a text options dialog as its OK (checked first) or Cancel button does.
+void PressTextOptions(chartview::TextOptionsDialog& dialog, int button) {
+    wxCommandEvent click(wxEVT_BUTTON, button);
+    click.SetEventObject(dialog.FindWindow(button));
+    dialog.GetEventHandler()->ProcessEvent(click);
+}
+
 /// The text tool's options dialog: OK with a new text changes the tool and
 /// modifies the book; OK with nothing changed and Cancel leave both as they were.
 void ToolDriveTextOptions(document::COrvaDoc& doc, orva::tools::ToolText& tool,
@@ -244,9 +252,9 @@ void ToolDriveTextOptions(document::COrvaDoc& doc, orva::tools::ToolText& tool,
     for (const Case& c : cases) {
         doc.SetModifiedFlag(false);
         const std::string before = tool.GetContents();
-        chartview::TextOptionsDriver driver([&](chartview::TextOptionsDialog& d) {
+        NextDialogDriver<chartview::TextOptionsDialog> driver([&](chartview::TextOptionsDialog& d) {
             if (c.append != nullptr) d.TextBox()->AppendText(c.append);
-            chartview::TextOptionsDriver::Press(d, c.button);
+            PressTextOptions(d, c.button);
         });
         tool.EditProperties();
         const std::string after = tool.GetContents();

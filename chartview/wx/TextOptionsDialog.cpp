@@ -235,26 +235,6 @@ void TextOptionsDialog::PickColour(std::uint32_t& field) {
     ShowColours();
 }
 
-TextOptionsDriver::TextOptionsDriver(std::function<void(TextOptionsDialog&)> act) : act_(std::move(act)) { Start(100); }
-
-void TextOptionsDriver::Notify() {
-    for (wxWindow* w : wxTopLevelWindows) {
-        auto* dialog = dynamic_cast<TextOptionsDialog*>(w);
-        if (dialog == nullptr || !dialog->IsShown()) continue;
-        Stop();
-        acted_ = true;
-        act_(*dialog);
-        return;
-    }
-    if (++ticks_ > 100) Stop();  // ten seconds without the dialog
-}
-
-void TextOptionsDriver::Press(TextOptionsDialog& dialog, int button) {
-    wxCommandEvent click(wxEVT_BUTTON, button);
-    click.SetEventObject(dialog.FindWindow(button));
-    dialog.GetEventHandler()->ProcessEvent(click);
-}
-
 void InstallToolDialogs() {
     orva::tools::Tool::SetColourAsker([](std::uint32_t start) {
         return TextOptionsAskColour(wxTheApp != nullptr ? wxTheApp->GetTopWindow() : nullptr, start);

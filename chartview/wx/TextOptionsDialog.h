@@ -5,7 +5,6 @@
 // a copy of the fields (tools/TextOptions) and hands them back on OK; the
 // text box shows the text in the colours it will have on the chart.
 #include <wx/dialog.h>
-#include <wx/timer.h>
 
 #include <functional>
 #include <optional>
@@ -66,22 +65,6 @@ private:
     wxToggleButton* bold_ = nullptr;
     wxToggleButton* italic_ = nullptr;
     wxToggleButton* underline_ = nullptr;
-};
-
-/// For drives of the real program: acts on the next text options dialog
-/// shown within ten seconds, while it runs modally.
-class TextOptionsDriver : public wxTimer {
-public:
-    explicit TextOptionsDriver(std::function<void(TextOptionsDialog&)> act);
-    void Notify() override;
-    bool Acted() const { return acted_; }
-    /// Closes a dialog as its OK (checked first) or Cancel button does.
-    static void Press(TextOptionsDialog& dialog, int button);
-
-private:
-    std::function<void(TextOptionsDialog&)> act_;
-    int ticks_ = 0;
-    bool acted_ = false;
 };
 
 /// Installs the drawing tools' dialogs: the text tools edit themselves in
