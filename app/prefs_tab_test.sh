@@ -8,8 +8,10 @@
 # axis going on to the next study) and one on the Preferences tab, and a new
 # period typed into each repaints its panel; the MACD switched on for the
 # current chart from the same menu and asked for the same way shows the MACD page; a new period typed into it repaints the MACD panel
-# (checked on the chart window's image) and is saved with the book; the
-# long-term settings open from the View menu with each group's chart type
+# (checked on the chart window's image); the tab's four buttons clicked:
+# Apply To All Charts gives every chart that period, Save As My Default
+# stores it, QVN Defaults brings the factory period back and My Defaults the
+# stored one; the period is saved with the book; the long-term settings open from the View menu with each group's chart type
 # picture on the screen beside its title, their check box clicked, a
 # value typed and a choice made with the keys, OK stores their values and
 # Cancel stores nothing. The program is then started again on the same book
@@ -29,6 +31,10 @@ expect_steps "prefs drive" "the control panel has a Preferences tab" \
                            "the Preferences tab shows the MACD page of the chart showing the MACD" \
                            "the typed period is the chart's" \
                            "the MACD panel is repainted with the new series" \
+                           "Apply To All Charts gives every chart of the book the MACD period" \
+                           "Save As My Default stores the MACD period as the user's default" \
+                           "QVN Defaults shows the factory MACD period" \
+                           "My Defaults shows the stored MACD period" \
                            "the book is saved with the new period" \
                            "the View menu opens the long-term settings" \
                            "the long-term groups show their chart types' pictures" \

@@ -1,6 +1,7 @@
 #include "qa/PrefsDrive.h"
 
 #include <wx/app.h>
+#include <wx/button.h>
 #include <wx/checkbox.h>
 #include <wx/choice.h>
 #include <wx/combobox.h>
@@ -11,7 +12,9 @@
 #include <wx/textctrl.h>
 #include <wx/timer.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <vector>
 
 #include "chart/OrvaChart.h"
 #include "chartview/ChartMenus.h"
@@ -45,6 +48,7 @@
 #include "qa/DialogDrive.h"
 #include "qa/RealInput.h"
 #include "settings/ProgSettings.h"
+#include "settings/SettingDefaults.h"
 #include "settings/SettingIds.h"
 
 namespace orva::qa {
@@ -256,6 +260,69 @@ bool OverlayDriveAct(TablePage& page, const OverlayDriveStep& step, bool back, w
     return false;
 }
 
+/// Clicks the Preferences tab's button of that label, as a user does; false
+/// when the tab shows no such button.
+bool PrefsClickButton(PrefsTab& prefs, const char* label) {
+    auto* button = dynamic_cast<wxButton*>(wxWindow::FindWindowByLabel(label, &prefs));
+    if (button == nullptr || !button->IsShownOnScreen()) return false;
+    ClickOn(*button);
+    PrefsPump();
+    return true;
+}
+
+/// The tab's four buttons clicked on the MACD page, the chart showing the
+/// period `period` typed: "Apply To All Charts" gives every chart of the book
+/// that period; "Save As My Default" stores it; "QVN Defaults" brings the
+/// factory period back into the chart and its field; "My Defaults" the
+/// stored one, which leaves the chart as it was before the four.
+void PrefsDriveTabButtons(document::COrvaDoc& doc, PrefsTab& prefs, orva::chart::OrvaChart& chart,
+                          wxTextCtrl& edit, int period,
+                          const std::function<bool(bool, const std::string&, const std::string&)>& check) {
+    auto charts = [&doc] {
+        std::vector<orva::chart::OrvaChart*> all;
+        for (document::BookChart* c : doc.Charts())
+            if (orva::chart::OrvaChart* object = document::ChartObjectOf(c)) all.push_back(object);
+        return all;
+    };
+    auto periods = [&] {
+        std::string list;
+        for (orva::chart::OrvaChart* c : charts()) list += " " + std::to_string(c->settings.PERIOD_MACD1);
+        return list;
+    };
+    const auto book = charts();
+    const bool othersDiffer = std::any_of(book.begin(), book.end(), [&](orva::chart::OrvaChart* c) {
+        return c->settings.PERIOD_MACD1 != period;
+    });
+    const bool applied = PrefsClickButton(prefs, "Apply To All Charts");
+    const auto after = charts();
+    check(applied && othersDiffer && after.size() > 1 &&
+              std::all_of(after.begin(), after.end(),
+                          [&](orva::chart::OrvaChart* c) { return c->settings.PERIOD_MACD1 == period; }),
+          "Apply To All Charts gives every chart of the book the MACD period",
+          std::string(applied ? "" : "no button to click; ") + (othersDiffer ? "" : "no other chart had another period; ") +
+              "the book's charts' periods:" + periods() + " for " + std::to_string(period));
+
+    namespace id = orva::settings::setting;
+    std::int32_t factory = 0;
+    orva::settings::GetProgDefault(id::PER_MACD1, &factory, sizeof factory);
+    const bool saved = PrefsClickButton(prefs, "Save As My Default");
+    check(saved && PrefsStored(id::PER_MACD1) == period && factory != period,
+          "Save As My Default stores the MACD period as the user's default",
+          "stored " + std::to_string(PrefsStored(id::PER_MACD1)) + " for " + std::to_string(period) +
+              ", factory period " + std::to_string(factory));
+    const bool qvn = PrefsClickButton(prefs, "QVN Defaults");
+    check(qvn && chart.settings.PERIOD_MACD1 == factory && edit.GetValue().utf8_string() == std::to_string(factory),
+          "QVN Defaults shows the factory MACD period",
+          "the chart holds " + std::to_string(chart.settings.PERIOD_MACD1) + ", the field shows \"" +
+              edit.GetValue().utf8_string() + "\" for " + std::to_string(factory));
+    const bool mine = PrefsClickButton(prefs, "My Defaults");
+    check(mine && chart.settings.PERIOD_MACD1 == period && edit.GetValue().utf8_string() == std::to_string(period),
+          "My Defaults shows the stored MACD period",
+          "the chart holds " + std::to_string(chart.settings.PERIOD_MACD1) + ", the field shows \"" +
+              edit.GetValue().utf8_string() + "\" for " + std::to_string(period));
+}
+
+
 }  // namespace
 
 bool ClickPrefsTab(orva::panel::ControlPanel& panel) {
@@ -461,6 +528,7 @@ DriveReport DrivePrefsTab(orva::panel::ControlPanel& panel, document::COrvaDoc& 
               " pixels differ with the old period typed back");
     TypeInto(*period, std::to_string(newPeriod));
     PrefsPump();
+    PrefsDriveTabButtons(doc, *prefs, *chart, *period, newPeriod, check);
     std::printf("prefs drive macd %s period %d\n", document::ChartObjectOf(book)->GetContractKey().GetContractCode().c_str(),
                 newPeriod);
     check(doc.SaveBookFile(doc.GetPathName()), "the book is saved with the new period", "the save failed");
