@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <functional>
 #include <mutex>
 #include <numbers>
 #include <string>
@@ -278,6 +279,34 @@ struct WxSurface::Impl {
         gc->GetClipBox(&x, &y, &w, &h);
         clipBox = Rect{static_cast<int>(std::ceil(x)), static_cast<int>(std::ceil(y)),
                        static_cast<int>(std::floor(x + w)), static_cast<int>(std::floor(y + h))};
+    }
+
+    // Collects a shape filled (unless `fill` is false) in the brush and
+    // outlined (unless the pen is null) in the pen of `state`, touching at
+    // most `reach`: `area` adds its area to a path, `border` its outline,
+    // `flush` draws what was collected before when the shape cannot join it.
+    template <typename AreaFn, typename BorderFn, typename FlushFn>
+    void Collect(const DrawSurface::State& state, bool fill, wxPolygonFillMode rule, const Rect& reach,
+                 AreaFn area, BorderFn border, FlushFn flush) {
+        const bool outline = state.pen.Visible();
+        const bool opaque = state.backgroundMode == BackgroundMode::Opaque;
+        PolygonBatch& batch = polygons;
+        bool joins = !batch.reaches.empty() && batch.reaches.size() < kMostPolygons && batch.outline == outline &&
+                     batch.mode == rule &&
+                     (!outline || (batch.pen == state.pen && batch.opaque == opaque &&
+                                   (!opaque || batch.background == state.backgroundColor)));
+        for (std::size_t i = 0; joins && i < batch.reaches.size(); ++i)
+            joins = batch.reaches[i].Intersect(reach).IsEmpty();
+        if (!joins) flush();
+        batch.outline = outline;
+        batch.pen = state.pen;
+        batch.mode = rule;
+        batch.opaque = opaque;
+        batch.background = state.backgroundColor;
+        batch.reaches.push_back(reach);
+        if (fill) area(PolygonAreas(state.brush.color));
+        if (outline) border(batch.outlines);
+        if (reach.Intersect(clipBox) != reach) FlushPolygons();
     }
 
     // The path to add the area of a polygon of a brush colour to.
@@ -628,36 +657,21 @@ void WxSurface::Polygon(std::span<const Point> points, FillMode mode) {
         Flush();
         return;
     }
-    const bool opaque = state.backgroundMode == BackgroundMode::Opaque;
     const Rect reach = PolygonReach(points, outline ? StrokeWidth(state.pen) : 0);
-    Impl::PolygonBatch& batch = d.polygons;
-    bool joins = !batch.reaches.empty() && batch.reaches.size() < Impl::kMostPolygons && batch.outline == outline &&
-                 batch.mode == rule &&
-                 (!outline || (batch.pen == state.pen && batch.opaque == opaque &&
-                               (!opaque || batch.background == state.backgroundColor)));
-    for (std::size_t i = 0; joins && i < batch.reaches.size(); ++i)
-        joins = batch.reaches[i].Intersect(reach).IsEmpty();
-    if (!joins) Flush();
-    batch.outline = outline;
-    batch.pen = state.pen;
-    batch.mode = rule;
-    batch.opaque = opaque;
-    batch.background = state.backgroundColor;
-    batch.reaches.push_back(reach);
-    const bool inside = reach.Intersect(d.clipBox) == reach;
-    if (fill) {
-        wxGraphicsPath& areas = d.PolygonAreas(state.brush.color);
-        areas.MoveToPoint(points[0].x, points[0].y);
-        for (std::size_t i = 1; i < points.size(); ++i) areas.AddLineToPoint(points[i].x, points[i].y);
-        areas.CloseSubpath();
-    }
-    if (outline) {
-        const double h = HalfOffset(state.pen);
-        batch.outlines.MoveToPoint(points[0].x + h, points[0].y + h);
-        for (std::size_t i = 1; i < points.size(); ++i) batch.outlines.AddLineToPoint(points[i].x + h, points[i].y + h);
-        batch.outlines.CloseSubpath();
-    }
-    if (!inside) d.FlushPolygons();
+    const double h = HalfOffset(state.pen);
+    d.Collect(
+        state, fill, rule, reach,
+        [&](wxGraphicsPath& areas) {
+            areas.MoveToPoint(points[0].x, points[0].y);
+            for (std::size_t i = 1; i < points.size(); ++i) areas.AddLineToPoint(points[i].x, points[i].y);
+            areas.CloseSubpath();
+        },
+        [&](wxGraphicsPath& outlines) {
+            outlines.MoveToPoint(points[0].x + h, points[0].y + h);
+            for (std::size_t i = 1; i < points.size(); ++i) outlines.AddLineToPoint(points[i].x + h, points[i].y + h);
+            outlines.CloseSubpath();
+        },
+        [this] { Flush(); });
 }
 
 void WxSurface::Rectangle(const Rect& rect) { FillAndOutline(rect, false); }
@@ -668,32 +682,38 @@ void WxSurface::FillAndOutline(const Rect& bounds, bool ellipse) {
     Impl& d = *impl_;
     const Rect r = bounds.Normalized();
     if (!d.gc || r.IsEmpty()) return;
-    Flush();
     const State& state = CurrentState();
-    if (!state.brush.hollow) {
-        d.gc->SetPen(wxNullGraphicsPen);
-        d.gc->SetBrush(d.SolidBrush(state.brush.color));
-        if (ellipse)
-            d.gc->DrawEllipse(r.left, r.top, r.Width(), r.Height());
-        else
-            d.gc->DrawRectangle(r.left, r.top, r.Width(), r.Height());
+    const bool fill = !state.brush.hollow;
+    if (!fill && !state.pen.Visible()) {
+        Flush();
+        return;
     }
-    if (state.pen.Visible()) {
-        // The outline runs through the centres of the shape's edge pixels;
-        // an inside-frame pen keeps its whole width inside.
-        const int width = StrokeWidth(state.pen);
-        const double inset = state.pen.style == kPenStyleInsideFrame ? (width - 1) / 2.0 : 0.0;
-        const double h = HalfOffset(state.pen);
-        const double x = r.left + h + inset, y = r.top + h + inset;
-        const double w = std::max(0.0, r.Width() - 1 - 2 * inset), ht = std::max(0.0, r.Height() - 1 - 2 * inset);
-        wxGraphicsPath outline = d.gc->CreatePath();
-        if (ellipse)
-            outline.AddEllipse(x, y, w, ht);
-        else
-            outline.AddRectangle(x, y, w, ht);
-        d.Stroke(outline, state.pen, false, true, state.backgroundMode == BackgroundMode::Opaque,
-                 state.backgroundColor);
-    }
+    // The outline runs through the centres of the shape's edge pixels; an
+    // inside-frame pen keeps its whole width inside. It reaches half the pen
+    // width beyond them, a mitred corner of a rectangle the square root of two
+    // times as far.
+    const int width = StrokeWidth(state.pen);
+    const double inset = state.pen.style == kPenStyleInsideFrame ? (width - 1) / 2.0 : 0.0;
+    const double h = HalfOffset(state.pen);
+    const double x = r.left + h + inset, y = r.top + h + inset;
+    const double w = std::max(0.0, r.Width() - 1 - 2 * inset), ht = std::max(0.0, r.Height() - 1 - 2 * inset);
+    const int margin = static_cast<int>(std::ceil((ellipse ? 1.0 : std::numbers::sqrt2) * width / 2.0)) + 2;
+    const Rect reach{r.left - margin, r.top - margin, r.right + margin, r.bottom + margin};
+    d.Collect(
+        state, fill, wxODDEVEN_RULE, reach,
+        [&](wxGraphicsPath& areas) {
+            if (ellipse)
+                areas.AddEllipse(r.left, r.top, r.Width(), r.Height());
+            else
+                areas.AddRectangle(r.left, r.top, r.Width(), r.Height());
+        },
+        [&](wxGraphicsPath& outlines) {
+            if (ellipse)
+                outlines.AddEllipse(x, y, w, ht);
+            else
+                outlines.AddRectangle(x, y, w, ht);
+        },
+        [this] { Flush(); });
 }
 
 void WxSurface::FillRect(const Rect& rect, Color color) {

@@ -395,11 +395,11 @@ TEST(WxSurface, PolygonFillModes) {
     EXPECT_EQ(alternate.At(20, 20), kWhite);
 }
 
-// Polygons drawn one after another in one pen are filled and outlined
-// together while they keep apart; what a user sees is what drawing each in
-// turn shows: a later polygon over an earlier one where they meet, each
-// outline whole, however sharp its corners (a mitre reaches far beyond the
-// corner), whatever the pen.
+// Polygons, rectangles and ellipses drawn one after another in one pen are
+// filled and outlined together while they keep apart; what a user sees is
+// what drawing each in turn shows: a later shape over an earlier one where
+// they meet, each outline whole, however sharp its corners (a mitre reaches
+// far beyond the corner), whatever the pen.
 TEST(WxSurface, PolygonsDrawnTogetherShowWhatEachInTurnShows) {
     // An arrow as a chart marks a signal with: tip at (x, y), size s, pointing up or down.
     auto arrow = [](int x, int y, int s, bool up) {
@@ -409,10 +409,12 @@ TEST(WxSurface, PolygonsDrawnTogetherShowWhatEachInTurnShows) {
                                   at(-h, e + l), at(-h, e), at(-e, e), at(0, 0)};
     };
     struct Shape {
-        std::vector<Point> points;
+        std::vector<Point> points;  ///< a polygon's corners; empty for a rectangle or an ellipse
         Color fill;
         Pen pen;
         bool hollow = false;
+        Rect box{};  ///< the rectangle's or the ellipse's bounds
+        bool ellipse = false;
     };
     const Pen outline = Pen::Solid(MakeColor(90, 90, 90));
     const Color colours[] = {kRed, kGreen, kBlue, MakeColor(255, 128, 0), MakeColor(128, 0, 128)};
@@ -449,6 +451,24 @@ TEST(WxSurface, PolygonsDrawnTogetherShowWhatEachInTurnShows) {
         shapes.push_back({{{x + 10, y + 10}, {x + 30, y + 14}, {x + 22, y + 32}}, colours[(i + 2) % 5], pen});
     }
     y += 40;
+    // Dots and small squares as the stop marks and bars of a chart, from
+    // apart to overlapping, among arrows in the same pen.
+    for (int spacing : {12, 7, 5, 3}) {
+        for (int i = 0; i < 12; ++i) {
+            const int x = 6 + i * spacing * 2;
+            const Pen pen = i % 4 == 3 ? Pen{kPenStyleNull, 1, 0} : outline;
+            shapes.push_back({{}, colours[i % 5], pen, false, Rect{x, y + i % 3, x + 5, y + 5 + i % 3}, true});
+            shapes.push_back({{}, colours[(i + 2) % 5], pen, i % 5 == 4,
+                              Rect{x + spacing, y + 8, x + spacing + 4 + i % 2, y + 14}, false});
+            if (i % 3 == 0) shapes.push_back({arrow(x + spacing, y + 18, 3, true), colours[(i + 3) % 5], pen});
+        }
+        y += 32;
+    }
+    shapes.push_back({{}, kRed, Pen::Solid(kBlue, 3), false, Rect{200, y, 230, y + 20}, true});
+    shapes.push_back({{}, kGreen, Pen::Solid(kBlue, 3), false, Rect{233, y + 2, 250, y + 20}, false});
+    shapes.push_back({{}, kGreen, Pen{kPenStyleInsideFrame, 3, kBlack}, false, Rect{10, y, 40, y + 20}, false});
+    shapes.push_back({{}, kBlue, Pen{kPenStyleInsideFrame, 3, kBlack}, false, Rect{44, y, 74, y + 20}, true});
+    y += 30;
     // Unclipped (the picture's edge cuts the last arrows of the rows), and
     // clipped to a rectangle and to a polygon that cut through the rows.
     enum class Clip { None, Rectangle, Polygon };
@@ -463,7 +483,12 @@ TEST(WxSurface, PolygonsDrawnTogetherShowWhatEachInTurnShows) {
             for (const Shape& shape : shapes) {
                 s.SelectPen(shape.pen);
                 s.SelectBrush(shape.hollow ? Brush::Hollow() : Brush::Solid(shape.fill));
-                s.Polygon(shape.points);
+                if (!shape.points.empty())
+                    s.Polygon(shape.points);
+                else if (shape.ellipse)
+                    s.Ellipse(shape.box);
+                else
+                    s.Rectangle(shape.box);
                 if (eachAlone) s.Flush();
             }
         }, false);
