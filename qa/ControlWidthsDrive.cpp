@@ -24,6 +24,7 @@
 #include "panel/wx/ChartsPage.h"
 #include "panel/wx/ControlPanel.h"
 #include "panel/wx/CotPage.h"
+#include "panel/wx/CustCombo.h"
 #include "panel/wx/ExtendedListCtrl.h"
 #include "panel/wx/SpreadsPage.h"
 #include "prefs/wx/PrefsTab.h"
@@ -45,9 +46,10 @@ class WidthChecks {
 public:
     explicit WidthChecks(DriveReport& report) : report_(report) {}
 
-    /// A drop-down list: as wide as the frame, padding and button around its
-    /// longest item need.
-    void Choice(wxChoice& choice, const std::string& name, wxWindow& page) {
+    /// A drop-down list (a choice or an owner-drawn list): as wide as the
+    /// frame, padding and button around its longest item need.
+    template <class List>
+    void Choice(List& choice, const std::string& name, wxWindow& page) {
         wxString longest;
         int widest = 0;
         for (unsigned i = 0; i < choice.GetCount(); ++i) {
@@ -217,13 +219,40 @@ void SpreadsTab(panel::ControlPanel& panel, document::COrvaDoc& doc, DriveReport
 }
 
 /// The Charts tab: its list names each chart of the book whole, so that the
-/// charts of one commodity are told apart by their contracts.
-void ChartsTab(panel::ControlPanel& panel, DriveReport& report, WidthChecks& checks) {
+/// charts of one commodity are told apart by their contracts; below it, with
+/// the commodity of a daily chart chosen from its list, the new chart's
+/// lists show every commodity and every contract whole, and "Open Chart"
+/// its label.
+void ChartsTab(panel::ControlPanel& panel, document::COrvaDoc& doc, DriveReport& report, WidthChecks& checks) {
     panel::ChartsPage* page = panel.Charts();
     if (!report.Check(page && ClickPanelTab(panel, panel::PageKind::Charts), "a click on the Charts tab shows it",
                       "the tab did not come forward"))
         return;
     checks.List(*page->List(), "the Charts list");
+    std::string name;
+    for (document::BookChart* c : doc.Charts()) {
+        const chart::OrvaChart* chart = document::ChartObjectOf(c);
+        if (chart && chart->GetChartType() == chart::chart_type::kContractDaily && chart->HasData())
+            if (const auto* symbol = dynamic_cast<const marketdata::VSymbolFutures*>(chart->GetSymbol())) {
+                name = symbol->GetName();
+                break;
+            }
+    }
+    panel::CustCombo& commodity = *page->Commodity();
+    const int index = name.empty() ? wxNOT_FOUND : commodity.FindString(wxString::FromUTF8(name));
+    // The tab laid out after its click (a click on the list before that
+    // did not open it).
+    WaitUntil([&] { return false; }, 300);
+    if (!report.Check(index > 0 && ChooseFromDropDown(commodity, index) &&
+                          WaitUntil([&] { return page->Contract()->GetCount() > 0; }, 3000),
+                      "the new chart's commodity chosen from its list fills its contract list",
+                      name.empty() ? "no daily chart of a futures symbol" : "\"" + name + "\" not chosen"))
+        return;
+    WaitUntil([&] { return false; }, 300);  // the page lays itself out again
+    checks.Choice(commodity, "the new chart's commodity list", *page);
+    checks.Choice(*page->Contract(), "the new chart's contract list", *page);
+    checks.Button(*page->OpenButton(), "the new chart's Open Chart", *page);
+    checks.AllInside(*page, "the Charts tab");
 }
 
 /// The COT tab: its report dates and figures whole.
@@ -333,7 +362,7 @@ void DriveControlWidths(app::CMainFrame& frame, document::COrvaDoc& doc, std::ve
     std::printf("control widths: window %dx%d, control panel %d wide\n", frame.GetSize().x, frame.GetSize().y,
                 panel->GetSize().x);
     SpreadsTab(*panel, doc, report, checks);
-    ChartsTab(*panel, report, checks);
+    ChartsTab(*panel, doc, report, checks);
     CotTab(*panel, report, checks);
     PrefsTab(*panel, report, checks);
     AutopilotResults(frame, *panel, report, checks);
