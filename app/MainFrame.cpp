@@ -113,7 +113,7 @@ CMainFrame::CMainFrame(orva::document::COrvaDoc& doc, orva::document::OrvaDocTem
         wxEVT_TIMER,
         [this](wxTimerEvent&) {
             awaitingMaximize_ = false;
-            placed_ = true;
+            MarkPlaced();
         },
         maximizeTimer_.GetId());
     Bind(wxEVT_CLOSE_WINDOW, &CMainFrame::OnClose, this);
@@ -135,7 +135,7 @@ CMainFrame::CMainFrame(orva::document::COrvaDoc& doc, orva::document::OrvaDocTem
             // smallest size and keep it there: the frame takes its own
             // rectangle, not only its place.
             if (GetRect() != normalRect_) SetSize(normalRect_);
-            placed_ = true;
+            MarkPlaced();
         },
         placeTimer_.GetId());
     mappedPoll_.SetOwner(this);
@@ -204,6 +204,14 @@ void CMainFrame::ShowError(const std::wstring& text, const std::wstring& caption
                                    orva::platform::PromptOwner::MainWindow);
 }
 
+void CMainFrame::MarkPlaced() {
+    if (placed_) return;
+    placed_ = true;
+    // The chart window paints again at the user's size, where its drawing
+    // tools take what they derive from the screen.
+    if (orva::chartview::ChartView* view = GetChartView()) view->Refresh();
+}
+
 // The normal rectangle follows the window while it is shown neither
 // maximized nor minimized, and only at a usable size: the transient sizes a
 // window manager passes through while it maps or maximizes the frame are not
@@ -214,7 +222,7 @@ void CMainFrame::TrackNormalRect() {
         // maximized the frame are its own, not the user's.
         if (!IsMaximized()) return;
         awaitingMaximize_ = false;
-        placed_ = true;
+        MarkPlaced();
     }
     if (!placed_ || IsIconized()) return;
     const bool wasMaximized = maximizedWhenShown_;
@@ -413,6 +421,9 @@ bool CMainFrame::CreateClient() {
     // A replay step from the chart's keys or menu refreshes the Autopilot
     // pane once the step is done, as the Play Controls' steps do.
     chart->Controller().SetAutopilotRefresh([this] { CallAfter([this] { RefreshAutopilotPane(); }); });
+    // The start lays the chart window out at passing sizes before the frame
+    // stands at its place; the drawing tools take the screen from then on.
+    chart->SetAtUsersSize([this] { return placed_; });
 
     panelSplitter_->SplitVertically(panel, chart, panelWidth_);
     mainSplitter_->SplitHorizontally(panelSplitter_, autopilot, upperRowHeight_);

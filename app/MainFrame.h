@@ -199,6 +199,8 @@ public:
 private:
     bool CreateClient();
     void SaveWindowPlacement();
+    /// The frame stands at its placement: its sizes are the user's from now on.
+    void MarkPlaced();
     void TrackNormalRect();
     /// Sets the control panel column and the upper row to their own sizes
     /// again when the frame has room for them.

@@ -135,6 +135,7 @@ void ChartViewRenderer::HandToolsTheGeometry(orva::chart::OrvaChart& chart, orva
     context.firstBar = chart.DRAW_START;
     context.lastBar = chart.drawEnd;
     context.originX = &toolOriginX_;
+    context.atUsersSize = atUsersSize_;
     toolContext_ = context;
     orva::tools::SetDrawContextAll(chart.GetTools(), context);
     if (document != nullptr && document->GetPendingTool() != nullptr) document->GetPendingTool()->SetDrawContext(context);

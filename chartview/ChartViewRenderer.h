@@ -73,6 +73,10 @@ public:
     void MeasureAxisSizes(DrawSurface& screen, orva::document::COrvaDoc* document);
     const FixedSizes& GetFixedSizes() const { return sizes_; }
 
+    /// Whether the window stands at the size the user sees; false while the
+    /// program's start lays it out (the tools' contexts say so).
+    void SetAtUsersSize(bool atUsersSize) { atUsersSize_ = atUsersSize; }
+
     /// Paints the document's current chart onto `target`, which holds the
     /// image of the last paint: only the zones marked dirty are painted again
     /// (the splitter and the navigation strip every time). `client` is the
@@ -165,6 +169,7 @@ private:
     std::unique_ptr<ChartDraw> priceDraw_;
     int toolOriginX_ = 0;  ///< x of the first drawn bar's centre, which the tools read
     orva::tools::ToolDrawContext toolContext_;  ///< the tools' geometry of the last paint
+    bool atUsersSize_ = true;
     std::unique_ptr<ChartDraw> panelDraw_;
     PainterScale scale_;
     FixedSizes sizes_;

@@ -267,7 +267,7 @@ void Tool::SetDrawContext(const ToolDrawContext& context) {
     // A tool read before its chart had data snaps to the chart's ticks once it has them.
     if (tickSize_ <= 0.0f && owner_ != nullptr && owner_->GetBarCount() > 0 && owner_->GetTickSize() > 0.0f)
         tickSize_ = owner_->GetTickSize();
-    Recalc();
+    if (context_.MapsTheChart()) Recalc();
 }
 
 void SetDrawContextAll(const std::vector<std::unique_ptr<Tool>>& tools, const ToolDrawContext& context) {

@@ -11,6 +11,7 @@
 // bar's centre) before it paints; the tool maps its points with it and draws
 // itself on a drawing surface. Its look is the ToolStyle block, kept per tool
 // type as a program setting (Tool::GetCommandId).
+#include <cmath>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -111,6 +112,19 @@ struct ToolDrawContext {
     /// The x pixel of the centre of the first visible bar (the price drawing's
     /// scroll remainder); null: the tool's own value 0.
     const int* originX = nullptr;
+    /// False while the window is laid out at sizes the user never sees: at
+    /// the start, before the main window stands at its place, its chart
+    /// window is painted at a few passing sizes.
+    bool atUsersSize = true;
+
+    /// True when the context maps the screen onto the chart as the user
+    /// sees it: the window at the user's size, a price area of some width
+    /// and height, prices falling from its top to its bottom and bars apart.
+    bool MapsTheChart() const {
+        return atUsersSize && priceRect.Width() > 0 && priceRect.Height() > 0 && barSpacing > 0 &&
+               std::isfinite(topPrice) &&
+               std::isfinite(bottomPrice) && topPrice > bottomPrice;
+    }
 };
 
 class Tool {
@@ -142,7 +156,10 @@ public:
 
     // ---- Draw context --------------------------------------------------------
     /// Stores the context, reads the handle sense again and recomputes what
-    /// the tool derives from it (Recalc).
+    /// the tool derives from it (Recalc) once the context maps the screen
+    /// onto the chart: what a tool derives from pixels (the action/reaction
+    /// pairs of a line read from a book, a stamp's size) is fixed in chart
+    /// coordinates from the first context that does.
     void SetDrawContext(const ToolDrawContext& context);
     const ToolDrawContext& GetDrawContext() const { return context_; }
 

@@ -131,6 +131,50 @@ TEST_F(ToolLineARTest, TheTextFormCarriesTheMaskAndDistancesAndRebuildsThePairs)
     EXPECT_EQ(PairOnScreen(read, 7), PairOnScreen(*line, 7));
 }
 
+// The start paints the chart window at passing sizes before the main window
+// stands at its place: a line read from a book keeps its pairs to rebuild
+// through every context that does not map the chart as the user sees it,
+// and rebuilds them at the first that does, once.
+TEST_F(ToolLineARTest, PairsReadFromABookAreBuiltAtTheFirstContextThatMapsTheChart) {
+    auto line = Line({2, 100.0f, 50}, {22, 104.0f, 50});
+    line->SetFlag(toolflag::kShowExtensions, true);
+    line->SetLineCount(2);
+    const std::string written = line->GetSetText("<GET>", 22);
+    const std::size_t open = written.find("\r\n") + 2;
+    const std::string inner = written.substr(open, written.rfind("</TOOL_LINE_AR>") - open);
+    struct Passing {
+        const char* name;
+        ToolDrawContext context;
+    };
+    const ToolDrawContext real = test::TestContext(&origin_);
+    auto with = [&](auto change) {
+        ToolDrawContext c = real;
+        change(c);
+        return c;
+    };
+    const Passing passing[] = {
+        {"a price area of negative width", with([](ToolDrawContext& c) { c.priceRect = Rect{0, 24, -52, 11774}; })},
+        {"a price area of no height", with([](ToolDrawContext& c) { c.priceRect.bottom = c.priceRect.top; })},
+        {"no price range", with([](ToolDrawContext& c) { c.bottomPrice = c.topPrice; })},
+        {"no bar spacing", with([](ToolDrawContext& c) { c.barSpacing = 0; })},
+        {"a small window before the user's size",
+         with([](ToolDrawContext& c) {
+             c.priceRect = Rect{0, 24, 163, 124};
+             c.atUsersSize = false;
+         })},
+    };
+    ToolLineAR read(&chart_);
+    ASSERT_EQ(read.GetSetText(inner, 22), "<SUCCESS>");
+    for (const Passing& p : passing) read.SetDrawContext(p.context);
+    read.SetDrawContext(real);
+    for (int i = 0; i < 2; ++i) EXPECT_EQ(PairOnScreen(read, i), PairOnScreen(*line, i)) << "pair " << i;
+    // Built once: a later context (a zoom) leaves them where they are in the chart.
+    const ChartPoint before = read.GetPair(0)[0];
+    read.SetDrawContext(with([](ToolDrawContext& c) { c.topPrice = 120.0f; }));
+    EXPECT_EQ(read.GetPair(0)[0].price, before.price);
+    EXPECT_EQ(read.GetPair(0)[0].bar, before.bar);
+}
+
 TEST_F(ToolLineARTest, APlainLineFromABookShowsTheUsersDefaultPairs) {
     ToolStyle look;
     settings::GetProgValToolStyle(settings::setting::TOOL_PREFS_Line, look);

@@ -211,6 +211,7 @@ void ChartView::PaintOffscreen() {
         wxMemoryDC dc(offscreen_);
         orva::platform::WxSurface surface(dc);
         const Rect client{0, 0, offscreen_.GetWidth(), offscreen_.GetHeight()};
+        renderer_.SetAtUsersSize(!atUsersSize_ || atUsersSize_());
         outcome = renderer_.Paint(surface, document_, client);
     }
     ++paintCount_;

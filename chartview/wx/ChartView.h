@@ -10,6 +10,7 @@
 #include <wx/timer.h>
 #include <wx/window.h>
 
+#include <functional>
 #include <map>
 #include <optional>
 #include <vector>
@@ -69,6 +70,10 @@ public:
     /// Whether right presses show their menu (a test turns it off and runs
     /// the chosen command itself, as a modal menu cannot be driven from inside).
     void SetShowPopups(bool show) { showPopups_ = show; }
+    /// Tells whether the window stands at the size the user sees (the main
+    /// window at its place); without it, it always does. What the drawing
+    /// tools derive from the screen waits for a paint at that size.
+    void SetAtUsersSize(std::function<bool()> atUsersSize) { atUsersSize_ = std::move(atUsersSize); }
 
 private:
     void OnPaint(wxPaintEvent& event);
@@ -98,6 +103,7 @@ private:
     std::optional<int> chosenPopupCommand_;  ///< the item chosen from the open popup, run once it is gone
     int popupCount_ = 0;
     bool showPopups_ = true;
+    std::function<bool()> atUsersSize_;
     int paintCount_ = 0;
 };
 
