@@ -3,7 +3,8 @@
 # is started on it and each of its charts is chosen in turn with a click in
 # the Charts list; every chart must show
 # its last bar inside the chart window and its bars where the layout of the
-# paint says. Then (each chosen from the menu bar with the keys) File > Save As must propose the book's file name, the
+# paint says. The File bar's Save button, clicked on the book marked
+# modified, must write it. Then (each chosen from the menu bar with the keys) File > Save As must propose the book's file name, the
 # first File > Open must start in the data folder, and the About box must
 # name the program as the window title does; File > New must give an empty
 # book whose chart window says in words that it has no charts. The program answers its own
@@ -14,7 +15,7 @@ xvfb_run=$1 program=$2 data=$3
 source "$(dirname "$0")/test_home.sh"
 make_test_home "$data"
 book=$home/sample/SampleBook.qvn
-run_in_test_home_wm 150 "$xvfb_run" ORVA_WINDOW_STEPS="each-chart,save-as,open,about,new" -- \
+run_in_test_home_wm 150 "$xvfb_run" ORVA_WINDOW_STEPS="each-chart,save-button,save-as,open,about,new" -- \
   "$program" /IGNORE_CSIDL_COMMON_APPDATA "$book"
 echo "$out"
 failed=0
@@ -24,6 +25,7 @@ charts=$(grep -c '<CHART>' "$book")
 shown=$(grep -c '^chart [0-9]*/[0-9]* "' <<<"$out")
 [ "$charts" -gt 0 ] && [ "$shown" -eq "$charts" ] || fail "$shown of the book's $charts charts were shown and checked"
 grep -q '^after each-chart: ' <<<"$out" || fail "the charts were not all shown"
+grep -qF "save-button: book written, unmodified" <<<"$out" || fail "the File bar's Save button did not save the book"
 grep -qF "file dialog \"Save As\": folder \"$home/sample\", name \"$book\"" <<<"$out" ||
   fail "Save As did not propose the book's file name $book"
 grep -qF "file dialog \"Open\": folder \"$home/sample\", name \"\"" <<<"$out" ||

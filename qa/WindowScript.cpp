@@ -37,6 +37,7 @@ namespace {
 constexpr int kTickMs = 100;
 constexpr int kStillTicks = 4;      // the frame held still this long: the window manager is done
 constexpr int kMostWaitTicks = 80;  // a step that never settles reports after 8 s
+constexpr int kFileSaveCommand = 57603;  // the File bar's Save button
 
 std::string Escaped(const std::wstring& text) {
     std::string out;
@@ -58,6 +59,7 @@ const char* StepName(WindowStep step) {
         case WindowStep::New: return "new";
         case WindowStep::Open: return "open";
         case WindowStep::SaveAs: return "save-as";
+        case WindowStep::SaveButton: return "save-button";
         case WindowStep::About: return "about";
         case WindowStep::Status: return "status";
         case WindowStep::Toolbars: return "toolbars";
@@ -82,7 +84,8 @@ const char* StepName(WindowStep step) {
 
 constexpr WindowStep kAllSteps[] = {WindowStep::Maximize, WindowStep::Restore, WindowStep::Report,
                                     WindowStep::EachChart, WindowStep::New,     WindowStep::Open,
-                                    WindowStep::SaveAs,    WindowStep::About,   WindowStep::Status,
+                                    WindowStep::SaveAs,    WindowStep::SaveButton, WindowStep::About,
+                                    WindowStep::Status,
                                     WindowStep::Toolbars, WindowStep::ToolbarsAfterRestart, WindowStep::Playback,
                                     WindowStep::Help, WindowStep::Download, WindowStep::Revert,
                                     WindowStep::UpperRow, WindowStep::UpperRowAfterRestart,
@@ -191,6 +194,7 @@ void WindowScript::OnTick(wxTimerEvent&) {
     if (probe_ && !probe_->Tick()) return;
     probe_.reset();
     if (step == WindowStep::New) CheckNoChartPicture();
+    if (step == WindowStep::SaveButton) CheckSavedByButton();
     Report(StepName(step));
     acted_ = false;
     ++next_;
@@ -220,6 +224,13 @@ void WindowScript::ActStep(WindowStep step) {
         case WindowStep::New: command(wxID_NEW); break;
         case WindowStep::Open: command(wxID_OPEN); break;
         case WindowStep::SaveAs: command(wxID_SAVEAS); break;
+        case WindowStep::SaveButton: {
+            std::error_code error;
+            savedBefore_ = std::filesystem::last_write_time(doc_.GetPathName(), error);
+            doc_.SetModifiedFlag(true);
+            button(kFileSaveCommand);
+            break;
+        }
         case WindowStep::About: command(wxID_ABOUT); break;
         case WindowStep::Status: probe_ = MakeStatusProbe(frame_, doc_, faults_); break;
         case WindowStep::Toolbars: probe_ = MakeToolbarProbe(frame_, doc_, faults_, false); break;
@@ -276,6 +287,18 @@ void WindowScript::Report(const char* after) {
                 frame_.GetPanelWidth(), chart ? chart->GetSize().x : -1, chart ? chart->GetSize().y : -1,
                 frame_.GetTitle().utf8_string().c_str());
     std::fflush(stdout);
+}
+
+// The File bar's Save button wrote the book: its file is newer and the book
+// is no longer modified.
+void WindowScript::CheckSavedByButton() {
+    std::error_code error;
+    const auto after = std::filesystem::last_write_time(doc_.GetPathName(), error);
+    const bool written = !error && after != savedBefore_;
+    std::printf("save-button: book %s, %s\n", written ? "written" : "not written",
+                doc_.IsModified() ? "modified" : "unmodified");
+    std::fflush(stdout);
+    if (!written || doc_.IsModified()) faults_.push_back("save-button: the File bar's Save button did not save the book");
 }
 
 // A book without charts: the chart window shows the picture that says so,

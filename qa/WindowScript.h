@@ -6,6 +6,7 @@
 // book) and reports what the user would see after each.
 #include <wx/timer.h>
 
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -49,7 +50,9 @@ public:
 /// The steps of a run, from a comma-separated list: "maximize", "restore",
 /// "report", "each-chart" (each chart chosen with a click in the Charts list
 /// and checked), "new", "open", "save-as", "about" (from the menu bar with
-/// the keys), and the checks of
+/// the keys), "save-button" (the book marked modified as an edit leaves it,
+/// the File bar's Save button clicked: the book must be written and
+/// unmodified), and the checks of
 /// the shell (ShellProbes.h): "status", "toolbars", "toolbars-after-restart",
 /// "playback", "help"; "download" presses the Download Data button, "revert"
 /// runs Help > Revert to Factory Settings; "upper-row" and "upper-row-after-restart"
@@ -62,7 +65,7 @@ public:
 /// report's box (LongReportProbe.h, with the boxes shown on the screen). Nothing for an
 /// unknown step, with its name in `error`.
 enum class WindowStep {
-    Maximize, Restore, Report, EachChart, New, Open, SaveAs, About,
+    Maximize, Restore, Report, EachChart, New, Open, SaveAs, SaveButton, About,
     Status, Toolbars, ToolbarsAfterRestart, Playback, Help, Download, Revert, UpperRow, UpperRowAfterRestart,
     Dialogs, HiddenGame, HoldCtrlShift, ToolLook, ChartsTab, BarReach, PaneHeights, LongReport
 };
@@ -87,6 +90,7 @@ private:
     void Report(const char* after);
     void CheckChart(int index, int count);
     void CheckNoChartPicture();
+    void CheckSavedByButton();
     void ChooseInChartsList(int row, const orva::document::BookChart* chart);
 
     app::CMainFrame& frame_;
@@ -101,6 +105,7 @@ private:
     int waitedTicks_ = 0;         ///< ticks spent on the current wait
     wxRect lastRect_;
     int chartIndex_ = -1;         ///< the chart shown by each-chart, -1 before the first
+    std::filesystem::file_time_type savedBefore_;  ///< the book file's time before save-button
     std::unique_ptr<ShellProbe> probe_;  ///< the check of the shell the current step runs
 };
 
