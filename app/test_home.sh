@@ -103,12 +103,15 @@ await_autosave_after() {
 }
 
 start_data_service() {
+  # A service started before in the same home wrote these files: the address
+  # is read from the new one's only.
+  rm -f "$home/service.out" "$home/service.log"
   python3 "$(dirname "${BASH_SOURCE[0]}")/../scripts/data-service.py" "$@" --port 0 \
     >"$home/service.out" 2>"$home/service.log" &
   service=$!
   trap 'status=$?; kill $service 2>/dev/null; finish_test "$status"' EXIT
   local _
-  for _ in $(seq 50); do grep -q '^serving ' "$home/service.out" && break; sleep 0.2; done
+  for _ in $(seq 50); do grep -q '^serving ' "$home/service.out" 2>/dev/null && break; sleep 0.2; done
   address=$(sed -n 's/^serving //p' "$home/service.out")
   [ -n "$address" ] || { echo "FAIL: the local data service did not start: $(cat "$home/service.out" "$home/service.log")"; exit 1; }
 }
