@@ -13,28 +13,40 @@ namespace orva::panel {
 
 namespace {
 
+// The values a number row takes. The least is the smallest the row can show
+// (two decimals, or six for the moves and the strike interval): a smaller
+// one would be stored yet shown as 0, and a tick that small makes prices of
+// hundreds of digits. The most keeps every product of these values with a
+// price and a quantity finite and exact to the cent (no contract's size,
+// point value or margin comes near a billion). A number of strikes above
+// and below takes no more than the program lists.
+constexpr double kLeastShownIn2 = 0.01;
+constexpr double kLeastShownIn6 = 0.000001;
+constexpr double kMostValue = 1e9;
+constexpr double kMostStrikes = 1000;
+
 constexpr std::array<KeyRowInfo, kKeyRowsContract> kRows{{
     {KeyRow::Symbol, "Symbol:", KeyEdit::ReadOnly},
     {KeyRow::Name, "Name:", KeyEdit::Text},
     {KeyRow::Group, "Group:", KeyEdit::Text},
     {KeyRow::Exchange, "Exchange:", KeyEdit::Text},
-    {KeyRow::ContractSize, "Contract Size:", KeyEdit::Number},
+    {KeyRow::ContractSize, "Contract Size:", KeyEdit::Number, kLeastShownIn2, kMostValue},
     {KeyRow::ContractUnits, "Contract Units:", KeyEdit::Text},
     {KeyRow::TicSize, "Tic Size:", KeyEdit::ReadOnly},
-    {KeyRow::MinimumMove, "Minimum Move:", KeyEdit::Number},
+    {KeyRow::MinimumMove, "Minimum Move:", KeyEdit::Number, kLeastShownIn6, kMostValue},
     {KeyRow::TicUnits, "Tic Units:", KeyEdit::Text},
-    {KeyRow::FullPointValue, "Full Point Value:", KeyEdit::Number},
-    {KeyRow::InitialMargin, "Initial Margin:", KeyEdit::Number},
-    {KeyRow::MaintenanceMargin, "Maintenance Margin:", KeyEdit::Number},
+    {KeyRow::FullPointValue, "Full Point Value:", KeyEdit::Number, kLeastShownIn2, kMostValue},
+    {KeyRow::InitialMargin, "Initial Margin:", KeyEdit::Number, kLeastShownIn2, kMostValue},
+    {KeyRow::MaintenanceMargin, "Maintenance Margin:", KeyEdit::Number, kLeastShownIn2, kMostValue},
     {KeyRow::FirstNoticeDay, "FND: First Notice Day:", KeyEdit::Date},
     {KeyRow::LastTradingDay, "LTD: Last Trading Day:", KeyEdit::Date},
     {KeyRow::MarketOpen, "Market Open:", KeyEdit::Time},
     {KeyRow::MarketClose, "Market Close:", KeyEdit::Time},
     {KeyRow::OptionsExpiration, "Options Expiration:", KeyEdit::Date},
     {KeyRow::DaysToOptionsExpiration, "Days to Options Expiration:", KeyEdit::ReadOnly},
-    {KeyRow::OptionsStrikeInterval, "Options Strike Interval:", KeyEdit::Number},
-    {KeyRow::OptionsMinMove, "Options Min Move:", KeyEdit::Number},
-    {KeyRow::StrikesAboveBelow, "No. of strikes above/below:", KeyEdit::WholeNumber},
+    {KeyRow::OptionsStrikeInterval, "Options Strike Interval:", KeyEdit::Number, kLeastShownIn6, kMostValue},
+    {KeyRow::OptionsMinMove, "Options Min Move:", KeyEdit::Number, kLeastShownIn6, kMostValue},
+    {KeyRow::StrikesAboveBelow, "No. of strikes above/below:", KeyEdit::WholeNumber, 1, kMostStrikes},
 }};
 
 std::string WithoutCommas(std::string_view text) {
@@ -75,6 +87,27 @@ std::string Filled(const char* pattern, std::string_view text, int value) {
     return out;
 }
 
+// A bound of a range as the message gives it: thousands grouped with ",",
+// the decimals it has (at most six).
+std::string RangeText(double value) {
+    char buffer[64];
+    std::snprintf(buffer, sizeof buffer, "%.6f", value);
+    std::string text = buffer;
+    while (text.back() == '0') text.pop_back();
+    if (text.back() == '.') text.pop_back();
+    const std::size_t point = std::min(text.find('.'), text.size());
+    for (std::size_t at = point; at > 3; at -= 3) text.insert(at - 3, ",");
+    return text;
+}
+
+// The message of a number out of its row's range.
+std::string OutOfRangeMessage(const KeyRowInfo& info, std::string_view text) {
+    std::string name = info.label;
+    if (!name.empty() && name.back() == ':') name.pop_back();
+    return "The number you entered: " + std::string(text) + "\nis out of range. " + name + " takes values from " +
+           RangeText(info.least) + " to " + RangeText(info.most) + ",\nplease enter a number in that range.";
+}
+
 constexpr const char* kDateNotDelimited =
     "The date you entered: %s\nis not delimited with '/', please enter\nthe date in month, day, year format\n"
     "this way: 5/23/1974";
@@ -111,20 +144,35 @@ const KeyRowInfo& KeyRowInfoOf(KeyRow row) {
 
 int KeyRowCount(bool spreadChart) { return spreadChart ? kKeyRowsSpread : kKeyRowsContract; }
 
-std::optional<double> ParseKeyNumber(std::string_view text) {
-    std::string plain = WithoutCommas(text);
-    double value = std::strtod(plain.c_str(), nullptr);
-    // Values the symbol cannot hold as a float are refused like a value of 0
-    // or less, never clamped.
-    if (!std::isfinite(value) || value <= 0.0 || value > FLT_MAX) return std::nullopt;
-    return value;
+KeyParsed<double> ParseKeyNumber(KeyRow row, std::string_view text) {
+    const KeyRowInfo& info = KeyRowInfoOf(row);
+    ORVA_REQUIRE(info.edit == KeyEdit::Number, "a number is read for a number row of the Key tab");
+    KeyParsed<double> out;
+    const std::string plain = WithoutCommas(text);
+    const double value = std::strtod(plain.c_str(), nullptr);
+    if (value <= 0.0) return out;  // also minus infinity
+    // Outside the range (not a number included) the value is refused, never clamped.
+    if (!(value >= info.least && value <= info.most)) {
+        out.message = OutOfRangeMessage(info, text);
+        return out;
+    }
+    out.value = value;
+    return out;
 }
 
-std::optional<long> ParseKeyWholeNumber(std::string_view text) {
-    std::string plain = WithoutCommas(text);
-    long value = std::strtol(plain.c_str(), nullptr, 10);
-    if (value <= 0 || value > INT_MAX) return std::nullopt;
-    return value;
+KeyParsed<long> ParseKeyWholeNumber(KeyRow row, std::string_view text) {
+    const KeyRowInfo& info = KeyRowInfoOf(row);
+    ORVA_REQUIRE(info.edit == KeyEdit::WholeNumber, "a whole number is read for the whole-number row of the Key tab");
+    KeyParsed<long> out;
+    const std::string plain = WithoutCommas(text);
+    const long value = std::strtol(plain.c_str(), nullptr, 10);
+    if (value <= 0) return out;
+    if (static_cast<double>(value) < info.least || static_cast<double>(value) > info.most) {
+        out.message = OutOfRangeMessage(info, text);
+        return out;
+    }
+    out.value = value;
+    return out;
 }
 
 KeyParsed<KeyDate> ParseKeyDate(std::string_view text) {

@@ -26,6 +26,10 @@ struct KeyRowInfo {
     KeyRow row;
     const char* label;
     KeyEdit edit;
+    /// The values a number or whole-number row takes, in the units it shows
+    /// (0 and 0 for the other rows).
+    double least = 0;
+    double most = 0;
 };
 
 inline constexpr int kKeyRowsContract = 21;  // a contract or long-term chart
@@ -39,12 +43,23 @@ int KeyRowCount(bool spreadChart);
 /// The caption of the message box that reports a bad date or time.
 inline constexpr const char* kKeyInputErrorCaption = "Key Tab: Data input error";
 
-/// A number cell's text: every "," removed, the leading decimal number read;
-/// nothing when the value is 0 or less (or no number begins the text).
-std::optional<double> ParseKeyNumber(std::string_view text);
-/// A whole-number cell's text: every "," removed, the leading base-10 integer
-/// read; nothing when the value is 0 or less.
-std::optional<long> ParseKeyWholeNumber(std::string_view text);
+/// The outcome of reading a date or time cell: the value, or the message that
+/// says what is wrong (with the user's text and the bad value in it). A
+/// number refused without a word has neither.
+template <typename T>
+struct KeyParsed {
+    std::optional<T> value;
+    std::string message;
+};
+
+/// A number row's text: every "," removed, the leading decimal number read.
+/// A value of 0 or less (or no number at the start) is refused without a
+/// message; any other value outside the row's range (too small to show, too
+/// large, not a number, infinite) with the message that gives the range.
+KeyParsed<double> ParseKeyNumber(KeyRow row, std::string_view text);
+/// The whole-number row's text: every "," removed, the leading base-10
+/// integer read; refused as a number is, 0 or less without a message.
+KeyParsed<long> ParseKeyWholeNumber(KeyRow row, std::string_view text);
 
 struct KeyDate {
     int month = 0;
@@ -55,14 +70,6 @@ struct KeyTime {
     int hour = 0;
     int minute = 0;
     int second = 0;
-};
-
-/// The outcome of reading a date or time cell: the value, or the message that
-/// says what is wrong (with the user's text and the bad value in it).
-template <typename T>
-struct KeyParsed {
-    std::optional<T> value;
-    std::string message;
 };
 
 /// A date typed as month/day/year (5/23/1974): month 1 to 12, day 1 to 31,

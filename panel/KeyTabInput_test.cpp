@@ -98,44 +98,73 @@ TEST(KeyTabInput, TimesAreReadAsHoursMinutesSecondsWithTheirMessages) {
     }
 }
 
-TEST(KeyTabInput, NumbersDropCommasAndRefuseZeroNegativeAndUnholdableValues) {
+TEST(KeyTabInput, NumbersDropCommasRefuseZeroAndNegativeSilentlyAndOutOfRangeWithAMessage) {
+    // What each row says of a number out of its range.
+    const auto range = [](const std::string& text, const std::string& row, const std::string& from,
+                          const std::string& to) {
+        return "The number you entered: " + text + "\nis out of range. " + row + " takes values from " + from +
+               " to " + to + ",\nplease enter a number in that range.";
+    };
     struct Case {
         const char* name;
+        KeyRow row;
         std::string text;
         std::optional<double> value;
+        std::string message;
     };
-    const std::vector<Case> cases{
-        {"thousands comma", "1,250.5", 1250.5},
-        {"plain", "0.005", 0.005},
-        {"trailing text ignored", "12abc", 12.0},
-        {"zero refused", "0", std::nullopt},
-        {"negative refused", "-5", std::nullopt},
-        {"no number refused", "abc", std::nullopt},
-        {"empty refused", "", std::nullopt},
-        {"too large for the stored float refused", "1e300", std::nullopt},
-        {"not a number refused", "nan", std::nullopt},
+    std::vector<Case> cases{
+        {"thousands comma", KeyRow::ContractSize, "1,250.5", 1250.5, ""},
+        {"plain", KeyRow::MinimumMove, "0.005", 0.005, ""},
+        {"trailing text ignored", KeyRow::FullPointValue, "12abc", 12.0, ""},
+        {"least a two-decimal row shows", KeyRow::InitialMargin, "0.01", 0.01, ""},
+        {"least a six-decimal row shows", KeyRow::OptionsMinMove, "0.000001", 0.000001, ""},
+        {"a billion", KeyRow::MaintenanceMargin, "1,000,000,000", 1e9, ""},
+        {"zero refused silently", KeyRow::ContractSize, "0", std::nullopt, ""},
+        {"negative refused silently", KeyRow::ContractSize, "-5", std::nullopt, ""},
+        {"minus infinity refused silently", KeyRow::ContractSize, "-inf", std::nullopt, ""},
+        {"no number refused silently", KeyRow::ContractSize, "abc", std::nullopt, ""},
+        {"empty refused silently", KeyRow::ContractSize, "", std::nullopt, ""},
+        {"a tick too small to show", KeyRow::MinimumMove, "1e-38", std::nullopt,
+         range("1e-38", "Minimum Move", "0.000001", "1,000,000,000")},
+        {"a size too small to show", KeyRow::ContractSize, "0.001", std::nullopt,
+         range("0.001", "Contract Size", "0.01", "1,000,000,000")},
+        {"nearly the largest float", KeyRow::ContractSize, "3e38", std::nullopt,
+         range("3e38", "Contract Size", "0.01", "1,000,000,000")},
+        {"beyond a double", KeyRow::FullPointValue, "1e999", std::nullopt,
+         range("1e999", "Full Point Value", "0.01", "1,000,000,000")},
+        {"just over a billion", KeyRow::InitialMargin, "1,000,000,001", std::nullopt,
+         range("1,000,000,001", "Initial Margin", "0.01", "1,000,000,000")},
+        {"not a number", KeyRow::OptionsStrikeInterval, "nan", std::nullopt,
+         range("nan", "Options Strike Interval", "0.000001", "1,000,000,000")},
+        {"infinity", KeyRow::MaintenanceMargin, "inf", std::nullopt,
+         range("inf", "Maintenance Margin", "0.01", "1,000,000,000")},
     };
+    // The whole-number row: a strike count is a whole number of at most a thousand.
+    const std::string strikes = "No. of strikes above/below";
+    const KeyRow count = KeyRow::StrikesAboveBelow;
+    cases.insert(cases.end(), {
+        {"strikes: commas removed", count, "1,000", 1000, ""},
+        {"strikes: fraction cut", count, "12.7", 12, ""},
+        {"strikes: zero refused silently", count, "0", std::nullopt, ""},
+        {"strikes: negative refused silently", count, "-3", std::nullopt, ""},
+        {"strikes: more than listed", count, "1001", std::nullopt, range("1001", strikes, "1", "1,000")},
+        {"strikes: beyond int", count, "99999999999", std::nullopt, range("99999999999", strikes, "1", "1,000")},
+    });
     for (const auto& c : cases) {
-        auto value = ParseKeyNumber(c.text);
+        std::optional<double> value;
+        std::string message;
+        if (KeyRowInfoOf(c.row).edit == KeyEdit::WholeNumber) {
+            const auto parsed = ParseKeyWholeNumber(c.row, c.text);
+            if (parsed.value) value = static_cast<double>(*parsed.value);
+            message = parsed.message;
+        } else {
+            const auto parsed = ParseKeyNumber(c.row, c.text);
+            value = parsed.value;
+            message = parsed.message;
+        }
+        EXPECT_EQ(message, c.message) << c.name << ": input \"" << c.text << "\"";
         ASSERT_EQ(value.has_value(), c.value.has_value()) << c.name << ": input \"" << c.text << "\"";
         if (c.value) EXPECT_DOUBLE_EQ(*value, *c.value) << c.name;
-    }
-    struct WholeCase {
-        const char* name;
-        std::string text;
-        std::optional<long> value;
-    };
-    const std::vector<WholeCase> whole{
-        {"commas removed", "1,000", 1000},
-        {"fraction cut", "12.7", 12},
-        {"zero refused", "0", std::nullopt},
-        {"negative refused", "-3", std::nullopt},
-        {"beyond int refused", "99999999999", std::nullopt},
-    };
-    for (const auto& c : whole) {
-        auto value = ParseKeyWholeNumber(c.text);
-        ASSERT_EQ(value.has_value(), c.value.has_value()) << c.name << ": input \"" << c.text << "\"";
-        if (c.value) EXPECT_EQ(*value, *c.value) << c.name;
     }
 }
 

@@ -204,9 +204,12 @@ KeyEditOutcome ApplyKeyEdit(OrvaChart& chart, KeyRow row, const std::string& tex
             break;
         }
         case KeyEdit::Number: {
-            const auto parsed = ParseKeyNumber(text);
-            if (!parsed) return out;
-            const float typed = static_cast<float>(*parsed);
+            const auto parsed = ParseKeyNumber(row, text);
+            if (!parsed.value) {
+                out.message = parsed.message;
+                return out;
+            }
+            const float typed = static_cast<float>(*parsed.value);
             float shown = 0;
             switch (row) {
                 case KeyRow::ContractSize: shown = chart.GetContractSize(); break;
@@ -240,9 +243,13 @@ KeyEditOutcome ApplyKeyEdit(OrvaChart& chart, KeyRow row, const std::string& tex
             break;
         }
         case KeyEdit::WholeNumber: {
-            const auto parsed = ParseKeyWholeNumber(text);
-            if (!parsed || !chart.optionsMonth || !futures) return out;
-            futures->SetStrikesAboveBelow(static_cast<int>(*parsed));
+            const auto parsed = ParseKeyWholeNumber(row, text);
+            if (!parsed.value) {
+                out.message = parsed.message;
+                return out;
+            }
+            if (!chart.optionsMonth || !futures) return out;
+            futures->SetStrikesAboveBelow(static_cast<int>(*parsed.value));
             out.changed = true;
             break;
         }

@@ -33,13 +33,13 @@ KeySheet KeySheetOf(const chart::OrvaChart& chart);
 
 struct KeyEditOutcome {
     bool changed = false;       // the value was taken: the views are to be told (hint 4090)
-    std::string message;        // a bad date or time, to show under kKeyInputErrorCaption
+    std::string message;        // a bad number, date or time, to show under kKeyInputErrorCaption
     std::string writeError;     // the symbol file could not be written; the old file is kept
 };
 
 /// Applies the text typed into a row's value cell. Refused input (an empty
-/// text, a number of 0 or less) changes nothing and says nothing; a bad date
-/// or time gives its message. When the symbol took the value and is a futures
+/// text, a number of 0 or less) changes nothing and says nothing; a number
+/// out of its row's range, a bad date or time gives its message. When the symbol took the value and is a futures
 /// symbol its ".sym" file is written.
 KeyEditOutcome ApplyKeyEdit(chart::OrvaChart& chart, KeyRow row, const std::string& textUtf8);
 

@@ -7,6 +7,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "chart/OrvaChart.h"
 #include "document/COrvaDoc.h"
@@ -15,6 +16,9 @@
 #include "panel/wx/ControlPanel.h"
 #include "panel/wx/KeyPage.h"
 #include "panel/KeyTabSheet.h"
+#include "platform/Prompt.h"
+#include "platform/Utf8.h"
+#include "qa/RealInput.h"
 
 namespace orva::qa {
 
@@ -27,6 +31,67 @@ std::string FileBytes(const std::filesystem::path& path) {
     std::stringstream s;
     s << in.rdbuf();
     return s.str();
+}
+
+// Keeps the message boxes the program shows while installed (and answers
+// them as the prompter it replaced does).
+class PromptRecord : public platform::Prompter {
+public:
+    PromptRecord() : previous_(platform::SetPrompter(this)) {}
+    ~PromptRecord() override { platform::SetPrompter(previous_); }
+    PromptRecord(const PromptRecord&) = delete;
+    PromptRecord& operator=(const PromptRecord&) = delete;
+
+    int Ask(const platform::PromptRequest& request) override {
+        requests.push_back(request);
+        return previous_ ? previous_->Ask(request) : platform::kIdOk;
+    }
+    void Post(const platform::PromptRequest& request) override {
+        requests.push_back(request);
+        if (previous_) previous_->Post(request);
+    }
+
+    std::vector<platform::PromptRequest> requests;
+
+private:
+    platform::Prompter* previous_;
+};
+
+// The value cell of a grid row edited as a user does: a click on the cell,
+// the text typed on the keyboard (the first key opens the cell's editor) and
+// Return to finish. True once the grid has reported the changed cell and the
+// page has handled it (the cell shows `after`); false, with what went wrong
+// in `problem`, when the click, the keys or the change did not arrive.
+bool TypeIntoValueCell(wxGrid& grid, int row, const std::string& text, const wxString& after, std::string& problem) {
+    grid.MakeCellVisible(row, 0);
+    const wxRect cell = grid.CellToRect(row, 0);
+    const wxPoint at = grid.CalcScrolledPosition(wxPoint(cell.x + cell.width / 2, cell.y + cell.height / 2));
+    WindowInput input(*grid.GetGridWindow());
+    input.Click(at);
+    if (!WaitUntil([&] { return grid.GetGridCursorRow() == row; }, 3000)) {
+        problem = "the click did not choose the cell of row " + std::to_string(row + 1);
+        return false;
+    }
+    int changes = 0;
+    const auto count = [&changes](wxGridEvent& event) {
+        ++changes;
+        event.Skip();
+    };
+    grid.Bind(wxEVT_GRID_CELL_CHANGED, count);
+    TypeKeys(text);
+    const bool typed = WaitUntil([&] {
+        wxGridCellEditor* editor = grid.IsCellEditControlShown() ? grid.GetCellEditor(row, 0) : nullptr;
+        const bool same = editor && editor->GetValue() == wxString::FromUTF8(text);
+        if (editor) editor->DecRef();
+        return same;
+    }, 5000);
+    if (typed) PressKey(WXK_RETURN);
+    const bool handled = typed && WaitUntil([&] { return changes > 0 && grid.GetCellValue(row, 0) == after; }, 5000);
+    grid.Unbind(wxEVT_GRID_CELL_CHANGED, count);
+    if (!typed) problem = "the cell's editor did not show the keys typed";
+    else if (!handled)
+        problem = changes == 0 ? "Return did not end the edit" : "the cell shows \"" + grid.GetCellValue(row, 0).utf8_string() + "\"";
+    return handled;
 }
 
 }  // namespace
@@ -85,6 +150,60 @@ DriveReport DriveKeyTab(ControlPanel& panel, document::COrvaDoc& doc) {
     const std::wstring expected = sheet.rows[static_cast<std::size_t>(minimumMoveRow)].value;
     check(grid.GetCellValue(minimumMoveRow, 0) == wxString(expected) && expected != L"",
           "the Key tab shows the new minimum move", grid.GetCellValue(minimumMoveRow, 0).utf8_string());
+
+    // Numbers no contract has, typed with the keys into the cells: each is
+    // refused, with the message that gives the row's range (0 or less
+    // without a word), and the symbol and its file keep what they held.
+    if (!WaitUntilPlaced(grid)) {
+        check(false, "numbers out of range typed into the Key tab are refused", "the main window is not placed");
+        return report;
+    }
+    struct Hostile {
+        KeyRow row;
+        std::string text;
+        std::string message;  // a part of the message; empty: none is shown
+    };
+    const std::vector<Hostile> hostile{
+        {KeyRow::ContractSize, "3e38", "Contract Size takes values from 0.01 to 1,000,000,000"},
+        {KeyRow::MinimumMove, "1e-38", "Minimum Move takes values from 0.000001 to 1,000,000,000"},
+        {KeyRow::FullPointValue, "nan", "Full Point Value takes values from 0.01 to 1,000,000,000"},
+        {KeyRow::InitialMargin, "inf", "Initial Margin takes values from 0.01 to 1,000,000,000"},
+        {KeyRow::MaintenanceMargin, "1e999", "Maintenance Margin takes values from 0.01 to 1,000,000,000"},
+        {KeyRow::ContractSize, std::string(100, '9'), "Contract Size takes values from 0.01 to 1,000,000,000"},
+        {KeyRow::FullPointValue, "-5", ""},
+    };
+    const auto terms = [&] {
+        return std::vector<double>{futures->GetContractSize(), futures->GetTickSize(), futures->GetPointValue(),
+                                   futures->GetInitialMargin(), futures->GetMaintenanceMargin()};
+    };
+    const std::vector<double> termsBefore = terms();
+    const std::string fileBefore = FileBytes(sym);
+    std::string faults;
+    for (const Hostile& h : hostile) {
+        const int gridRow = static_cast<int>(h.row) - 1;
+        const wxString shownBefore = grid.GetCellValue(gridRow, 0);
+        PromptRecord prompts;
+        std::string problem;
+        const std::string what = "\"" + h.text.substr(0, 20) + (h.text.size() > 20 ? "...\"" : "\"") + " in " +
+                                 KeyRowInfoOf(h.row).label;
+        if (!TypeIntoValueCell(grid, gridRow, h.text, shownBefore, problem)) {
+            faults += what + ": " + problem + "; ";
+            continue;
+        }
+        std::string said =
+            prompts.requests.empty() ? std::string() : platform::WideToUtf8(prompts.requests.front().text);
+        for (char& c : said)
+            if (c == '\n') c = ' ';
+        const bool captioned = prompts.requests.empty() ||
+                               platform::WideToUtf8(prompts.requests.front().caption) == kKeyInputErrorCaption;
+        std::printf("key tab refused %s: %s\n", what.c_str(), said.empty() ? "no message" : said.c_str());
+        if (h.message.empty() ? !prompts.requests.empty() : (said.find(h.message) == std::string::npos || !captioned))
+            faults += what + ": the program said \"" + said + "\"; ";
+        if (terms() != termsBefore) faults += what + ": the symbol's terms changed; ";
+    }
+    check(faults.empty() && FileBytes(sym) == fileBefore,
+          "numbers out of range typed into the Key tab are refused and say why",
+          faults.empty() ? "the symbol file changed" : faults);
     return report;
 }
 

@@ -1,8 +1,9 @@
 #pragma once
 // Drives the Key tab of the real program as a user would: the tab shows the
 // current daily chart's contract terms; a new minimum move typed
-// into its cell goes to the chart's symbol and its ".sym" file; a bad market
-// time is answered with its message and changes nothing.
+// into its cell goes to the chart's symbol and its ".sym" file; numbers out
+// of a row's range typed with the keys are refused with the message that
+// gives the range, and change nothing.
 #include "qa/ChartViewDrive.h"
 
 namespace orva::document {
