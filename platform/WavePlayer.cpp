@@ -116,25 +116,35 @@ void WavePlayer::WaitUntilIdle() {
 }
 
 std::optional<fs::path> WavePlayer::FindSoundFile(const std::string& fileName) const {
-    if (fileName.empty() || fileName.find('\0') != std::string::npos) return std::nullopt;
+    std::vector<fs::path> files = FindSoundFiles(fileName);
+    if (files.empty()) return std::nullopt;
+    return files.front();
+}
+
+std::vector<fs::path> WavePlayer::FindSoundFiles(const std::string& fileName) const {
+    std::vector<fs::path> files;
+    if (fileName.empty() || fileName.find('\0') != std::string::npos) return files;
     std::string name = fileName;
     const fs::path asked(fileName);
     if (asked.is_absolute()) {
         // A full path names its own file; when that is missing, the file of
         // that name in the folders plays instead.
         std::error_code ec;
-        if (fs::is_regular_file(asked, ec)) return asked;
+        if (fs::is_regular_file(asked, ec)) files.push_back(asked);
         name = asked.filename().string();
     }
     if (name.empty() || name == "." || name == ".." || name.find_first_of("/\\") != std::string::npos)
-        return std::nullopt;
+        return files;
     for (const fs::path& folder : folders_) {
         if (folder.empty()) continue;
         const fs::path candidate = folder / name;
         std::error_code ec;
-        if (fs::is_regular_file(candidate, ec)) return candidate;
+        if (!fs::is_regular_file(candidate, ec)) continue;
+        bool seen = false;
+        for (const fs::path& file : files) seen = seen || fs::equivalent(file, candidate, ec);
+        if (!seen) files.push_back(candidate);
     }
-    return std::nullopt;
+    return files;
 }
 
 void WavePlayer::Work() {
@@ -156,21 +166,27 @@ void WavePlayer::Work() {
 }
 
 void WavePlayer::PlayNow(const std::string& fileName) {
-    const std::optional<fs::path> file = FindSoundFile(fileName);
-    if (!file) {
+    const std::vector<fs::path> files = FindSoundFiles(fileName);
+    if (files.empty()) {
         std::string where;
         for (const fs::path& folder : folders_)
             if (!folder.empty()) where += (where.empty() ? "" : ", ") + folder.string();
         ReportOnce("file:" + fileName, "The sound \"" + fileName + "\" is not in " + (where.empty() ? "any folder" : where));
         return;
     }
-    std::string error;
-    const std::optional<WaveSound> sound = ReadWaveFile(*file, error);
-    if (!sound) {
-        ReportOnce("read:" + file->string(), "The sound cannot be played: " + error);
+    // A file of the user's that is no sound (damaged, cut short, too large)
+    // leaves the sound to the next file of its name, the program's own.
+    for (std::size_t i = 0; i < files.size(); ++i) {
+        std::string error;
+        const std::optional<WaveSound> sound = ReadWaveFile(files[i], error);
+        if (!sound) {
+            ReportOnce("read:" + files[i].string(), "The sound cannot be played: " + error +
+                                                        (i + 1 < files.size() ? "; " + files[i + 1].string() + " is tried in its place" : ""));
+            continue;
+        }
+        if (!output_->Play(files[i], *sound, error)) ReportOnce("output", "Sounds are not played: " + error);
         return;
     }
-    if (!output_->Play(*file, *sound, error)) ReportOnce("output", "Sounds are not played: " + error);
 }
 
 void WavePlayer::ReportOnce(const std::string& key, const std::string& text) {

@@ -67,6 +67,11 @@ public:
     /// Nothing for a relative name that is not a plain file name (a
     /// separator, "." or "..") or a name found nowhere.
     std::optional<std::filesystem::path> FindSoundFile(const std::string& fileName) const;
+    /// Every file the name may play, in the order they are tried: the one
+    /// FindSoundFile finds first, then the folders' later files of its name
+    /// (each once). A file that cannot be read as a sound (damaged, too
+    /// large, not a sound at all) is passed over for the next.
+    std::vector<std::filesystem::path> FindSoundFiles(const std::string& fileName) const;
 
 private:
     void Work();

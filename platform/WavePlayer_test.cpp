@@ -102,6 +102,38 @@ TEST(WavePlayer, AMissingOrBrokenFileIsReportedOnce) {
     EXPECT_FALSE(fs::exists(dir / "record.txt")) << "nothing was played";
 }
 
+TEST(WavePlayer, AFileThatIsNoSoundLeavesTheSoundToTheNextFileOfItsName) {
+    using namespace std::string_literals;
+    test::TempDir own, installed, out;
+    const fs::path ding = WavePlayerWriteSound(installed, "ding.wav", {1, 22050, 16}, 100);
+    struct Case {
+        const char* name;
+        std::string bytes;
+        std::string logged;
+    };
+    const std::vector<Case> cases{
+        {"random bytes", "\x8f\x01zq\xff\x00 no sound at all"s, "not a RIFF/WAVE file"},
+        {"a header cut short", "RIFF\x24\x00\x00\x00WAVEfmt "s, "the file has no format chunk"},
+        {"too large", std::string((16u << 20) + 1, 'R'), "is too large for a sound"},
+    };
+    for (const Case& c : cases) {
+        const fs::path mine = own.Write("ding.wav", c.bytes);
+        const fs::path record = out / (std::string(c.name) + ".txt");
+        ScopedLogCapture log;
+        {
+            WavePlayer player({own.Path(), installed.Path()}, std::make_unique<orva::test::RecordingSoundOutput>(record));
+            player.PlayAsync(mine.string());  // as the account asks: a full path into the data folder
+            player.WaitUntilIdle();
+        }
+        EXPECT_EQ(WavePlayerRecordLines(record),
+                  std::vector<std::string>{"played " + ding.string() + ": 1 channels, 22050 Hz, 16 bit, 100 frames"})
+            << c.name;
+        EXPECT_NE(log.Text().find("The sound cannot be played: " + mine.string()), std::string::npos) << c.name << ": " << log.Text();
+        EXPECT_NE(log.Text().find(c.logged), std::string::npos) << c.name << ": " << log.Text();
+        EXPECT_NE(log.Text().find(ding.string() + " is tried in its place"), std::string::npos) << c.name << ": " << log.Text();
+    }
+}
+
 TEST(WavePlayer, WithoutASoundDeviceThePlayerReportsOnceAndGoesOn) {
     test::TempDir dir;
     const WaveSound sound{{1, 8000, 16}, std::vector<std::uint8_t>(200, 0)};
