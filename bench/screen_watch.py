@@ -7,8 +7,9 @@ screen_watch.py <program> <book> [steps]
 starts the program on the book (as scripts/run does) and prints, in
 milliseconds from the start of the program:
   mapped <ms>    its main window shown;
-  painted <ms>   the chart's bars on the screen (in the chart window's
-                 price area: at least 100 pixels of the bars' colour);
+  painted <ms>   the chart on the screen: in the chart window's part of
+                 the main window, at least 200 pixels of the grid's colour
+                 and 30 of the bars' (rising green, falling red);
 and once the program has settled (the Quick Start window shown and
 closed with Escape):
   peak <kB>      the program's peak resident size (VmHWM) by then.
@@ -16,9 +17,10 @@ With "steps": the chart then scrolled with Ctrl+Left (20 steps) and stepped
 back a bar with Left (20 steps), each key sent through the X server and
 timed until the chart's pixels change, and zoomed with clicks on the Bars
 Narrower and Bars Wider toolbar buttons (8 of each, from the default
-spacing out and back); a line each:
+spacing out and back; a click at the end of the range changes nothing and
+is printed as "-"); a line each:
   scroll <ms> ... / step <ms> ... / narrower <ms> ... / wider <ms> ...
-The program is then closed (Alt+F4; a question to save is answered "no").
+The program is then closed (Alt+F4, or ended when it asks to save the book).
 """
 import ctypes
 import ctypes.util
@@ -60,13 +62,11 @@ class Screen:
         x11.XGetImage.restype = ctypes.POINTER(XImage)
         x11.XGetImage.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_int, ctypes.c_uint,
                                   ctypes.c_uint, ctypes.c_ulong, ctypes.c_int]
-        x11.XDestroyImage = None  # a macro; the image is freed through its own function table
         x11.XFree.argtypes = [ctypes.c_void_p]
         x11.XDisplayWidth.argtypes = x11.XDisplayHeight.argtypes = [ctypes.c_void_p, ctypes.c_int]
         x11.XKeysymToKeycode.argtypes = [ctypes.c_void_p, ctypes.c_ulong]
         x11.XStringToKeysym.restype = ctypes.c_ulong
         x11.XStringToKeysym.argtypes = [ctypes.c_char_p]
-        x11.XFlush.argtypes = x11.XSync.argtypes = [ctypes.c_void_p]
         x11.XSync.argtypes = [ctypes.c_void_p, ctypes.c_int]
         self.xtst.XTestFakeKeyEvent.argtypes = [ctypes.c_void_p, ctypes.c_uint, ctypes.c_int, ctypes.c_ulong]
         self.xtst.XTestFakeButtonEvent.argtypes = [ctypes.c_void_p, ctypes.c_uint, ctypes.c_int, ctypes.c_ulong]
@@ -90,7 +90,7 @@ class Screen:
         ptr = self.x11.XGetImage(self.display, self.root, x, y, w, h, ALL_PLANES, ZPIXMAP)
         image = ptr.contents
         raw = ctypes.string_at(image.data, image.bytes_per_line * h)
-        # The image's own destroy function is its first function slot (XDestroyImage).
+        # What XDestroyImage (a macro) does for an image of the display.
         self.x11.XFree(image.data)
         self.x11.XFree(ptr)
         return raw
@@ -260,7 +260,7 @@ class Run:
         self.screen.key("Alt_L", "F4")
         if wait_for(lambda: not self.alive(), 5, 0.05):
             return
-        # A question to save the book: "Close without Saving" is taken with its mnemonic-less key order.
+        # It asks to save the book (a step moved its current bar): ended instead.
         self.process.send_signal(signal.SIGTERM)
         if not wait_for(lambda: not self.alive(), 10, 0.05):
             self.process.kill()

@@ -1,8 +1,8 @@
 #pragma once
 // The toolkit's web view, loaded on first use. Its library brings the browser
-// engine with it (about a hundred shared libraries, some 35 MB resident and a
-// tenth of a second to load and relocate): linked to the program, every start
-// paid for it, while only the physical commodities setup shows a web page.
+// engine with it (about 80 shared libraries, some 30 MB of peak resident size
+// and a tenth of a second to load and relocate): linked to the program, every
+// start paid for it, while only the physical commodities setup shows a web page.
 #include <wx/event.h>
 #include <wx/string.h>
 
