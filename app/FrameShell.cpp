@@ -92,11 +92,44 @@ int DockDirection(DockSide side) {
 }
 
 /// The frame's toolbars: a bar docked at a side edge is turned upright before
-/// the first layout.
+/// the first layout. A button's tooltip opens by the pointer: the
+/// toolkit keeps a shown tooltip where it opened while the bar changes its
+/// text to the next button's name, so a user moving along a bar read each
+/// name under the button the tooltip first came for.
 class FrameToolBar : public wxAuiToolBar {
 public:
-    using wxAuiToolBar::wxAuiToolBar;
+    FrameToolBar(wxWindow* parent, wxWindowID id, const wxPoint& position, const wxSize& size, long style)
+        : wxAuiToolBar(parent, id, position, size, style) {
+        Bind(wxEVT_MOTION, &FrameToolBar::OnPointerMove, this);
+        tipPause_.Bind(wxEVT_TIMER, [this](wxTimerEvent&) { ShowTipUnderPointer(); });
+    }
     using wxAuiToolBar::SetOrientation;
+
+private:
+    /// Long enough for the toolkit to close the tooltip taken off.
+    static constexpr int kTipPauseMs = 200;
+
+    // Runs before the bar's own handler. On another button the tooltip is
+    // taken off and the bar's handler left without a change to make; the
+    // button's own comes a moment later, opened where the pointer is.
+    void OnPointerMove(wxMouseEvent& event) {
+        wxAuiToolBarItem* item = FindToolByPositionWithPacking(event.GetX(), event.GetY());
+        if (item != nullptr && item != m_tipItem) {
+            UnsetToolTip();
+            m_tipItem = item;
+            tipPause_.StartOnce(kTipPauseMs);
+        }
+        event.Skip();
+    }
+
+    void ShowTipUnderPointer() {
+        const wxPoint at = ScreenToClient(wxGetMousePosition());
+        wxAuiToolBarItem* item = FindToolByPositionWithPacking(at.x, at.y);
+        if (item == nullptr || item != m_tipItem || item->GetShortHelp().empty()) return;
+        SetToolTip(item->GetShortHelp());
+    }
+
+    wxTimer tipPause_;
 };
 
 }  // namespace
