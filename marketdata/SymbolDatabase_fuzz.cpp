@@ -40,7 +40,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     database.Init(folder);
     database.Load();
     (void)database.GetActiveSet().size();
-    for (const auto& [id, sizes] : database.LoadSizes()) (void)(id + sizes.first + sizes.second);
+    for (const auto& [id, sizes] : database.LoadSizes()) (void)(static_cast<std::int64_t>(id) + sizes.first + sizes.second);
     const auto& rates = database.GetInterestRates();
     (void)rates.Count();
     database.SaveSymbolLists();

@@ -217,8 +217,11 @@ std::string ToolLineAR::GetSetText(const std::string& text, int version) {
             const std::size_t comma = std::min(list.find(',', from), list.size());
             const std::string piece = list.substr(from, comma - from);
             if (!piece.empty()) {
+                // A distance is a count of bars, as dragging a pair sets it:
+                // one beyond any chart's bars (or no number) is damage.
                 const double v = orva::settings::ReadReal(piece);
-                distances_[static_cast<std::size_t>(i++)] = std::isfinite(v) ? v : 0.0;
+                if (!std::isfinite(v) || std::fabs(v) > kMaxDistance) return kTagError;
+                distances_[static_cast<std::size_t>(i++)] = v;
             }
             from = comma + 1;
         }

@@ -14,6 +14,8 @@ public:
     explicit ToolLineAR(ToolChart* owner = nullptr);
 
     static constexpr int kPairs = 8;
+    /// The largest distance in bars a book may give a pair.
+    static constexpr double kMaxDistance = 1e7;
     /// Dragging one pair spaces all pairs equally; setting the count spaces
     /// them in multiples of the first distance.
     static constexpr std::uint32_t kLockSpacing = 0x40000;

@@ -175,6 +175,43 @@ TEST_F(ToolLineARTest, PairsReadFromABookAreBuiltAtTheFirstContextThatMapsTheCha
     EXPECT_EQ(read.GetPair(0)[0].bar, before.bar);
 }
 
+TEST_F(ToolLineARTest, ADistanceNoChartCouldGiveIsRefusedAsDamage) {
+    auto line = Line({2, 100.0f, 50}, {22, 100.0f, 50});
+    line->SetLineCount(8);
+    const std::string written = line->GetSetText("<GET>", 22);
+    const std::size_t open = written.find("\r\n") + 2;
+    const std::string inner = written.substr(open, written.rfind("</TOOL_LINE_AR>") - open);
+    const std::string first = "10.000000,";
+    ASSERT_NE(inner.find(first), std::string::npos) << inner;
+    struct Case {
+        const char* name;
+        std::string distance;
+        bool taken;
+    };
+    const Case cases[] = {
+        {"a distance in bars", "250.5", true},
+        {"the largest distance", "10000000", true},
+        {"past any chart's bars", "10000001", false},
+        {"a huge number (its text is wider than the written field)", "-1" + std::string(127, '0') + ".000000", false},
+        {"infinity, read as no number (0) as every real of a book is", "inf", true},
+        {"not a number, read as 0", "nan", true},
+    };
+    for (const Case& c : cases) {
+        std::string text = inner;
+        text.replace(text.find(first), first.size() - 1, c.distance);
+        ToolLineAR read(&chart_);
+        const std::string answer = read.GetSetText(text, 22);
+        EXPECT_EQ(answer == "<SUCCESS>", c.taken) << c.name << ": " << c.distance << " answered " << answer;
+        if (!c.taken) continue;
+        // What is taken is written as it reads: the text reads back the same.
+        const std::string again = read.GetSetText("<GET>", 22);
+        ToolLineAR second(&chart_);
+        ASSERT_EQ(second.GetSetText(again.substr(open, again.rfind("</TOOL_LINE_AR>") - open), 22), "<SUCCESS>")
+            << c.name;
+        EXPECT_EQ(second.GetSetText("<GET>", 22), again) << c.name;
+    }
+}
+
 TEST_F(ToolLineARTest, APlainLineFromABookShowsTheUsersDefaultPairs) {
     ToolStyle look;
     settings::GetProgValToolStyle(settings::setting::TOOL_PREFS_Line, look);
