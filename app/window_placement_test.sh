@@ -4,7 +4,8 @@
 # window opens centred on the screen), maximized and closed;
 # started again it opens maximized, is restored and closed; started a third
 # time it must open at a usable size, not maximized, with the control panel
-# at its stored width. Each start runs in the same private home (the stored
+# at its stored width. Maximized and restored with a double click on the
+# title bar, which openbox answers. Each start runs in the same private home (the stored
 # placement and settings carry over) on a private virtual display with openbox.
 # Usage: window_placement_test.sh <xvfb-run> <program> <sample data folder>
 set -uo pipefail

@@ -38,6 +38,7 @@ constexpr int kTickMs = 100;
 constexpr int kStillTicks = 4;      // the frame held still this long: the window manager is done
 constexpr int kMostWaitTicks = 80;  // a step that never settles reports after 8 s
 constexpr int kFileSaveCommand = 57603;  // the File bar's Save button
+constexpr int kTitleBarRow = 8;          // pixels below the frame's top edge: on its title bar
 
 std::string Escaped(const std::wstring& text) {
     std::string out;
@@ -217,8 +218,18 @@ void WindowScript::ActStep(WindowStep step) {
             faults_.push_back(std::string(StepName(step)) + ": " + problem);
     };
     switch (step) {
-        case WindowStep::Maximize: frame_.Maximize(true); break;
-        case WindowStep::Restore: frame_.Maximize(false); break;
+        // The window manager maximizes and restores, as on a double click on
+        // the title bar (the frame's rectangle holds its decorations; the title
+        // bar is their top row).
+        case WindowStep::Maximize:
+        case WindowStep::Restore: {
+            if (frame_.IsMaximized() == (step == WindowStep::Maximize)) break;  // already so
+            const wxRect frame = frame_.GetScreenRect();
+            wxUIActionSimulator mouse;
+            mouse.MouseMove(frame.x + frame.width / 2, frame.y + kTitleBarRow);
+            mouse.MouseDblClick();
+            break;
+        }
         case WindowStep::Report: break;
         case WindowStep::EachChart: chartIndex_ = -1; break;
         case WindowStep::New: command(wxID_NEW); break;

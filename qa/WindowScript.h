@@ -47,7 +47,8 @@ public:
     std::optional<std::filesystem::path> Run(const orva::document::FileDialogRequest& request) override;
 };
 
-/// The steps of a run, from a comma-separated list: "maximize", "restore",
+/// The steps of a run, from a comma-separated list: "maximize", "restore" (a
+/// double click on the title bar, which the window manager answers),
 /// "report", "each-chart" (each chart chosen with a click in the Charts list
 /// and checked), "new", "open", "save-as", "about" (from the menu bar with
 /// the keys), "save-button" (the book marked modified as an edit leaves it,
