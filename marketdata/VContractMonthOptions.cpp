@@ -22,16 +22,26 @@ bool VContractMonthOptions::HasStrike(float strike, char type) const {
     return chain_.find(OptionStrikeKey{strike, type}) != chain_.end();
 }
 
-VDataSetOptions& VContractMonthOptions::FindStrike(float strike, char type) {
+VDataSetOptions* VContractMonthOptions::FindStrikeSeries(float strike, char type) {
     auto it = chain_.find(OptionStrikeKey{strike, type});
-    ORVA_REQUIRE(it != chain_.end(), "Strike not found");
-    return it->second;
+    return it != chain_.end() ? &it->second : nullptr;
+}
+
+VDataSetOptions* VContractMonthOptions::FindNextStrikeSeries(float strike, char type) {
+    auto it = chain_.lower_bound(OptionStrikeKey{strike, type});
+    return it != chain_.end() ? &it->second : nullptr;
+}
+
+VDataSetOptions& VContractMonthOptions::FindStrike(float strike, char type) {
+    VDataSetOptions* series = FindStrikeSeries(strike, type);
+    ORVA_REQUIRE(series != nullptr, "Strike not found");
+    return *series;
 }
 
 VDataSetOptions& VContractMonthOptions::FindNextStrike(float strike, char type) {
-    auto it = chain_.lower_bound(OptionStrikeKey{strike, type});
-    ORVA_REQUIRE(it != chain_.end(), "Strike not found");
-    return it->second;
+    VDataSetOptions* series = FindNextStrikeSeries(strike, type);
+    ORVA_REQUIRE(series != nullptr, "Strike not found");
+    return *series;
 }
 
 VDataSetOptions& VContractMonthOptions::AddStrike(float strike, char type) {

@@ -28,8 +28,13 @@ public:
 
     std::pair<Chain::iterator, Chain::iterator> GetStrikes() { return {chain_.begin(), chain_.end()}; }
     bool HasStrike(float strike, char type) const;
+    /// The series of a strike and type; throws "Strike not found" without one.
     VDataSetOptions& FindStrike(float strike, char type);
+    /// The first series at or after a strike and type, as FindStrike.
     VDataSetOptions& FindNextStrike(float strike, char type);
+    /// FindStrike's and FindNextStrike's series; null where they throw.
+    VDataSetOptions* FindStrikeSeries(float strike, char type);
+    VDataSetOptions* FindNextStrikeSeries(float strike, char type);
     /// Inserts an empty set for the key; an existing one stays.
     VDataSetOptions& AddStrike(float strike, char type);
     VDataSetOptions& GetLastOption();

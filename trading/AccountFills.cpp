@@ -152,6 +152,11 @@ void OrvaAccount::ProcessFuturesOrder(FuturesOrder& order) {
             if (!order.ContractData())
                 order.SetContractData(FindFuturesMonth(order.contract.GetSymbolId(), order.contract.GetContractCode()));
             month = order.ContractData();
+            if (!month) {  // no contract: not replayed in this recompute
+                LogLookupFailure(order.contract, "the order was not replayed in this recompute",
+                                 MissingContractReason(order.contract));
+                return;
+            }
         }
         if (!month) return;
         const Records& bars = month->GetRecords();
@@ -359,20 +364,19 @@ bool OrvaAccount::TestSpreadFillOnBar(FuturesOrder& order, const orva::marketdat
 }
 
 bool OrvaAccount::MarkOne(FuturesOrder& order) {
-    try {
-        if (!order.ContractData())
-            order.SetContractData(FindFuturesMonth(order.contract.GetSymbolId(), order.contract.GetContractCode()));
-        const orva::marketdata::FuturesDataHandle& month = order.ContractData();
-        if (!month) return false;
-        const Records& bars = month->GetRecords();
-        const std::size_t at = BarOnOrAfter(bars, asOfDate);
-        if (at >= bars.size()) return false;
-        order.markPrice = NarrowToFloat(RoundToTick(*month, bars[at].GetClose()));
-        return true;
-    } catch (const std::exception& e) {
-        LogLookupFailure(order.contract, "Unable to get futures contract for order", e);
+    if (!order.ContractData())
+        order.SetContractData(FindFuturesMonth(order.contract.GetSymbolId(), order.contract.GetContractCode()));
+    const orva::marketdata::FuturesDataHandle& month = order.ContractData();
+    if (!month) {
+        LogLookupFailure(order.contract, "Unable to get futures contract for order",
+                         MissingContractReason(order.contract));
         return false;  // "Unable to get futures contract for order": nothing is shown
     }
+    const Records& bars = month->GetRecords();
+    const std::size_t at = BarOnOrAfter(bars, asOfDate);
+    if (at >= bars.size()) return false;
+    order.markPrice = NarrowToFloat(RoundToTick(*month, bars[at].GetClose()));
+    return true;
 }
 
 bool OrvaAccount::MarkOrder(FuturesOrder& order) {

@@ -30,14 +30,23 @@ bool Contains(const std::string& text, const char* part) { return text.find(part
 /// A Money of whole dollars: cents divided by 100, cut, times 100.
 Money WholeDollars(const Money& m) { return Money::FromCents(std::trunc(m.Cents() / 100.0) * 100.0); }
 
-/// |delta| of an option series on a date (or its last record), 0 when it has none.
-double AbsDeltaOn(FuturesOptionOrder& o, const orva::marketdata::VDate& date) {
-    if (!o.OptionSeries()) o.SetContract(o.contract);
+/// |delta| of an option series on a date (or its last record), 0 when it has
+/// none; nothing when its chain or strike cannot be found, with the reason.
+std::optional<double> AbsDeltaOn(FuturesOptionOrder& o, const orva::marketdata::VDate& date,
+                                 std::string_view& reason) {
+    if (!o.OptionSeries() && !o.SetContract(o.contract)) {
+        reason = MissingContractReason(o.contract, true);
+        return std::nullopt;
+    }
     if (!o.OptionSeries()) return 0.0;
-    auto& series = o.OptionSeries()->FindStrike(static_cast<float>(o.strike), o.IsCall() ? 'C' : 'P');
-    const int count = series.Count();
-    if (count == 0) return 0.0;
-    const orva::marketdata::VDataRecOption* record = series.FindPriced(RecordOnDateOrLast(series, date));
+    orva::marketdata::VDataSetOptions* series =
+        o.OptionSeries()->FindStrikeSeries(static_cast<float>(o.strike), o.IsCall() ? 'C' : 'P');
+    if (series == nullptr) {
+        reason = "Strike not found";
+        return std::nullopt;
+    }
+    if (series->Count() == 0) return 0.0;
+    const orva::marketdata::VDataRecOption* record = series->FindPriced(RecordOnDateOrLast(*series, date));
     if (record == nullptr) return 0.0;  // an option that cannot be priced has no delta
     const double d = std::fabs(static_cast<double>(record->GetDelta()));
     return std::isfinite(d) ? d : 0.0;
@@ -46,24 +55,21 @@ double AbsDeltaOn(FuturesOptionOrder& o, const orva::marketdata::VDate& date) {
 }  // namespace
 
 bool OrvaAccount::IsCropCommodity(const ContractKey& key) {
-    try {
-        const std::string& name = FuturesSymbolOf(key.GetSymbolId()).GetName();
-        for (const char* crop : {"Corn", "Soybeans", "Wheat", "Oats", "Canola", "Rice", "Cotton", "Hogs", "Cattle"})
-            if (Contains(name, crop)) return true;
-    } catch (const std::exception&) {
-        // an unknown symbol is no crop
-    }
+    const orva::marketdata::VSymbolFutures* symbol = FindFuturesSymbol(key.GetSymbolId());
+    if (symbol == nullptr) return false;  // an unknown symbol is no crop
+    const std::string& name = symbol->GetName();
+    for (const char* crop : {"Corn", "Soybeans", "Wheat", "Oats", "Canola", "Rice", "Cotton", "Hogs", "Cattle"})
+        if (Contains(name, crop)) return true;
     return false;
 }
 
 std::unique_ptr<HedgeInfo> OrvaAccount::MakeDefaultHedgeInfo(const ContractKey& key) {
     Money breakeven, basis;
     std::int32_t n = 0;
-    const orva::marketdata::VSymbolFutures* symbol = nullptr;
-    try {
-        symbol = &FuturesSymbolOf(key.GetSymbolId());
-        n = static_cast<std::int32_t>(symbol->GetContractSize());
-        const orva::marketdata::FuturesDataHandle month = FindFuturesMonth(key.GetSymbolId(), key.GetContractCode());
+    const orva::marketdata::VSymbolFutures* symbol = FindFuturesSymbol(key.GetSymbolId());
+    if (symbol != nullptr) n = static_cast<std::int32_t>(symbol->GetContractSize());
+    const ContractKey monthKey(key.GetSymbolId(), key.GetContractCode());
+    if (const orva::marketdata::FuturesDataHandle month = FindListedFuturesMonth(monthKey)) {
         const Records& bars = month->GetRecords();
         if (!bars.empty()) {
             auto [low, high] = std::minmax_element(bars.begin(), bars.end(), [](const auto& a, const auto& b) {
@@ -77,9 +83,9 @@ std::unique_ptr<HedgeInfo> OrvaAccount::MakeDefaultHedgeInfo(const ContractKey& 
                 breakeven = WholeDollars(breakeven);
             }
         }
-    } catch (const std::exception& e) {
-        LogLookupFailure(key, "the hedge record starts at zero prices", e);
+    } else {
         // Without the contract's data the record starts at zero prices.
+        LogLookupFailure(key, "the hedge record starts at zero prices", MissingContractReason(monthKey));
     }
     auto info = std::make_unique<HedgeInfo>(key, breakeven, basis, n);
     std::int32_t side = 0;
@@ -130,28 +136,27 @@ void OrvaAccount::UpdatePhysicalPositions(bool /*previousBar*/) {
     for (auto& [key, entry] : hedgeInfo_) {
         HedgeInfo& e = *entry;
         const bool inChart = chart != nullptr && chart->GetContractKey() == e.contract;
-        float close = 0.0f, size = 1.0f, pointValue = 1.0f;
-        std::string name, group;
-        try {
-            const orva::marketdata::VSymbolFutures& symbol = FuturesSymbolOf(e.contract.GetSymbolId());
-            name = symbol.GetName();
-            const orva::marketdata::FuturesDataHandle month =
-                FindFuturesMonth(e.contract.GetSymbolId(), e.contract.GetContractCode());
-            const Records& bars = month->GetRecords();
-            const auto at = bars.begin() + static_cast<std::ptrdiff_t>(BarOnOrAfter(bars, asOfDate));
-            if (at != bars.end())
-                close = at->GetClose();
-            else if (!bars.empty())
-                close = bars.back().GetClose();
-            size = symbol.GetContractSize();
-            pointValue = symbol.GetPointValue();
-            group = symbol.GetGroup();
-        } catch (const std::exception& error) {
+        const ContractKey monthKey(e.contract.GetSymbolId(), e.contract.GetContractCode());
+        const orva::marketdata::FuturesDataHandle month = FindListedFuturesMonth(monthKey);
+        if (!month) {
             // Without its month's prices the position has no value: it is
             // left out of the account's sums rather than valued at 0.
-            LogLookupFailure(e.contract, "the physical position is left out of the account's value", error);
+            LogLookupFailure(e.contract, "the physical position is left out of the account's value",
+                             MissingContractReason(monthKey));
             continue;
         }
+        const orva::marketdata::VSymbolFutures& symbol = FuturesSymbolOf(e.contract.GetSymbolId());
+        const std::string& name = symbol.GetName();
+        float close = 0.0f;
+        const Records& bars = month->GetRecords();
+        const auto at = bars.begin() + static_cast<std::ptrdiff_t>(BarOnOrAfter(bars, asOfDate));
+        if (at != bars.end())
+            close = at->GetClose();
+        else if (!bars.empty())
+            close = bars.back().GetClose();
+        const float size = symbol.GetContractSize();
+        const float pointValue = symbol.GetPointValue();
+        const std::string& group = symbol.GetGroup();
         const std::int32_t sign = e.isLong ? 1 : -1;
         std::int64_t r = static_cast<std::int64_t>(e.quantity) * sign;
         double k = 0.0;
@@ -272,13 +277,11 @@ void OrvaAccount::ComputeHedgeRatios() {
     symbolPositionValues.perContract.clear();
     for (auto it = hedgeInfo_.begin(); it != hedgeInfo_.end(); it = hedgeInfo_.upper_bound(it->first)) {
         const ContractKey& key = it->first;
-        double s = 0.0;
-        try {
-            s = std::trunc(static_cast<double>(FuturesSymbolOf(key.GetSymbolId()).GetContractSize()));
-        } catch (const std::exception& e) {
-            LogLookupFailure(key, "the hedge ratio takes no contract size", e);
-            // no contracts of an unknown symbol
-        }
+        double s = 0.0;  // no contracts of an unknown symbol
+        if (const orva::marketdata::VSymbolFutures* symbol = FindFuturesSymbol(key.GetSymbolId()))
+            s = std::trunc(static_cast<double>(symbol->GetContractSize()));
+        else
+            LogLookupFailure(key, "the hedge ratio takes no contract size", "Symbol for id not found");
         double physical = 0.0;
         for (auto e = it; e != hedgeInfo_.end() && e->first == key; ++e)
             physical += (e->second->isLong ? 1.0 : -1.0) * e->second->quantity;
@@ -293,16 +296,14 @@ void OrvaAccount::ComputeHedgeRatios() {
             } else if (top->Kind() == OrderKind::Option) {
                 auto& o = static_cast<FuturesOptionOrder&>(*top);
                 const double sign = (o.IsCall() == o.IsBuy()) ? 1.0 : -1.0;
-                double delta = 0.0;
-                try {
-                    orva::marketdata::VDate date = asOfDate;
-                    if (o.OptionSeries() && o.OptionSeries()->GetContractDate() < date)
-                        date = o.OptionSeries()->GetContractDate();
-                    delta = AbsDeltaOn(o, date);
-                } catch (const std::exception& e) {
-                    LogLookupFailure(o.contract, "the option adds no delta to the hedge", e);
-                    // a series that cannot be found adds nothing
-                }
+                orva::marketdata::VDate date = asOfDate;
+                if (o.OptionSeries() && o.OptionSeries()->GetContractDate() < date)
+                    date = o.OptionSeries()->GetContractDate();
+                std::string_view reason;
+                const std::optional<double> found = AbsDeltaOn(o, date, reason);
+                // a series that cannot be found adds nothing
+                if (!found) LogLookupFailure(o.contract, "the option adds no delta to the hedge", reason);
+                const double delta = found.value_or(0.0);
                 hedged += static_cast<std::int64_t>(o.GetOpenQuantity() * sign * s * delta);
             }
         }
@@ -315,14 +316,12 @@ void OrvaAccount::ComputeOverallHedgeRatio() {
     double weighted = 0.0, total = 0.0;
     for (auto it = hedgeInfo_.begin(); it != hedgeInfo_.end(); it = hedgeInfo_.upper_bound(it->first)) {
         const ContractKey& key = it->first;
-        float s = 1.0f, p = 1.0f;
-        try {
-            const orva::marketdata::VSymbolFutures& symbol = FuturesSymbolOf(key.GetSymbolId());
-            s = symbol.GetContractSize();
-            p = symbol.GetPointValue();
-        } catch (const std::exception& e) {
-            LogLookupFailure(key, "weighed with unit size and point value", e);
-            // weighed with unit size and point value
+        float s = 1.0f, p = 1.0f;  // weighed with unit size and point value without the symbol
+        if (const orva::marketdata::VSymbolFutures* symbol = FindFuturesSymbol(key.GetSymbolId())) {
+            s = symbol->GetContractSize();
+            p = symbol->GetPointValue();
+        } else {
+            LogLookupFailure(key, "weighed with unit size and point value", "Symbol for id not found");
         }
         if (s == 0.0f) s = 1.0f;
         auto entryOf = [&](const std::wstring& description) -> const HedgeInfo* {
@@ -352,23 +351,36 @@ void OrvaAccount::ComputeOverallHedgeRatio() {
                 w += static_cast<const FuturesOrder&>(*top).GetOpenProfit();
             } else if (top->Kind() == OrderKind::Option) {
                 auto& o = static_cast<FuturesOptionOrder&>(*top);
-                try {
-                    if (!o.OptionSeries()) o.SetContract(o.contract);
-                    if (!o.OptionSeries() || o.OptionSeries()->GetUnderlying() == nullptr) continue;
-                    const double pu = FuturesSymbolOf(o.contract.GetSymbolId()).GetPointValue();
-                    const Records& bars = o.OptionSeries()->GetUnderlying()->GetRecords();
-                    const auto at = bars.begin() + static_cast<std::ptrdiff_t>(BarOnOrAfter(bars, asOfDate));
-                    auto& series = o.OptionSeries()->FindNextStrike(static_cast<float>(o.strike), o.IsCall() ? 'C' : 'P');
-                    const auto index = static_cast<int>(at - bars.begin());
-                    std::optional<double> price;
-                    if (at != bars.end() && index < series.Count()) price = PricedOptionPrice(series, index, o.contract, unpriced_);
-                    const double market = price ? *price * pu : 0.0;
-                    const double cost = o.filledPrice * pu;
-                    w += (o.IsBuy() ? market - cost : cost - market) * o.GetOpenQuantity();
-                } catch (const std::exception& e) {
-                    LogLookupFailure(o.contract, "the option weighs nothing in the hedge value", e);
-                    // an option without its series weighs nothing
+                // An option without its series weighs nothing.
+                auto weighsNothing = [&](std::string_view reason) {
+                    LogLookupFailure(o.contract, "the option weighs nothing in the hedge value", reason);
+                };
+                if (!o.OptionSeries() && !o.SetContract(o.contract)) {
+                    weighsNothing(MissingContractReason(o.contract, true));
+                    continue;
                 }
+                if (!o.OptionSeries() || o.OptionSeries()->GetUnderlying() == nullptr) continue;
+                const orva::marketdata::VSymbolFutures* symbol = FindFuturesSymbol(o.contract.GetSymbolId());
+                if (symbol == nullptr) {
+                    weighsNothing("Symbol for id not found");
+                    continue;
+                }
+                const double pu = symbol->GetPointValue();
+                const Records& bars = o.OptionSeries()->GetUnderlying()->GetRecords();
+                const auto at = bars.begin() + static_cast<std::ptrdiff_t>(BarOnOrAfter(bars, asOfDate));
+                orva::marketdata::VDataSetOptions* series =
+                    o.OptionSeries()->FindNextStrikeSeries(static_cast<float>(o.strike), o.IsCall() ? 'C' : 'P');
+                if (series == nullptr) {
+                    weighsNothing("Strike not found");
+                    continue;
+                }
+                const auto index = static_cast<int>(at - bars.begin());
+                std::optional<double> price;
+                if (at != bars.end() && index < series->Count())
+                    price = PricedOptionPrice(*series, index, o.contract, unpriced_);
+                const double market = price ? *price * pu : 0.0;
+                const double cost = o.filledPrice * pu;
+                w += (o.IsBuy() ? market - cost : cost - market) * o.GetOpenQuantity();
             }
         }
         auto ratio = symbolPositionValues.perContract.find(key);

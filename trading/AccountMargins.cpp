@@ -40,13 +40,12 @@ void OrvaAccount::BuildFillRecords() {
         const FuturesOrder* leg = order.TestAssociation(AssocSpreadLeg) ? order.LinkedOrder() : nullptr;
         double price = order.filledPrice;
         double legPrice = leg ? leg->filledPrice : 0.0;
-        try {
-            const orva::marketdata::VSymbol& symbol =
-                *orva::marketdata::TheSymbolDatabase().GetSymbol(order.contract.GetSymbolId());
-            price = PriceOnTick(symbol, price);
-            legPrice = PriceOnTick(symbol, legPrice);
-        } catch (const std::exception& e) {
-            LogLookupFailure(order.contract, "the fill prices stay unrounded", e);
+        if (const orva::marketdata::VSymbol* symbol =
+                orva::marketdata::TheSymbolDatabase().FindSymbol(order.contract.GetSymbolId())) {
+            price = PriceOnTick(*symbol, price);
+            legPrice = PriceOnTick(*symbol, legPrice);
+        } else {
+            LogLookupFailure(order.contract, "the fill prices stay unrounded", "Symbol for id not found");
             // the prices stay unrounded
         }
         FillRecord r(order.contract, order.ContractData(), order.filledDate, order.buy, order.quantity, price,
@@ -115,10 +114,12 @@ void OrvaAccount::BuildFillRecords() {
     fillRecords_.insert(fillRecords_.end(), std::make_move_iterator(buys.begin()), std::make_move_iterator(buys.end()));
 }
 
-const orva::marketdata::VSymbol& OrvaAccount::CachedSymbol(const orva::marketdata::ContractKey& key) {
+const orva::marketdata::VSymbol* OrvaAccount::FindCachedSymbol(const orva::marketdata::ContractKey& key) {
     auto it = symbolCache_.find(key);
-    if (it == symbolCache_.end()) it = symbolCache_.emplace(key, &SymbolOfKey(key)).first;
-    return *it->second;
+    if (it != symbolCache_.end()) return it->second;
+    const orva::marketdata::VSymbol* symbol = FindSymbolOfKey(key);
+    if (symbol != nullptr) symbolCache_.emplace(key, symbol);
+    return symbol;
 }
 
 bool OrvaAccount::IsCurrent(const FillRecord& r) const {
@@ -130,17 +131,16 @@ bool OrvaAccount::IsCurrent(const FillRecord& r) const {
 
 double OrvaAccount::GetMarginForFill(const FillRecord& r, const orva::marketdata::VDate& date) {
     const orva::marketdata::ContractKey& key = r.isSpreadLeg ? r.spreadKey : r.key;
-    try {
-        const orva::marketdata::VSymbol& symbol = CachedSymbol(key);
-        const float perContract = r.fillDate == date ? symbol.GetInitialMargin() : symbol.GetMaintenanceMargin();
-        return static_cast<double>(static_cast<float>(r.OpenQuantity()) * perContract);
-    } catch (const std::exception&) {
+    const orva::marketdata::VSymbol* symbol = FindCachedSymbol(key);
+    if (symbol == nullptr) {
         // Reported once per recompute by the caller, not per record.
         missingSymbols_.insert(key.BuildTextA().empty() ? std::to_string(key.GetSymbolId()) + " " +
                                                                key.GetContractCode()
                                                          : key.BuildTextA());
         return 0.0;
     }
+    const float perContract = r.fillDate == date ? symbol->GetInitialMargin() : symbol->GetMaintenanceMargin();
+    return static_cast<double>(static_cast<float>(r.OpenQuantity()) * perContract);
 }
 
 void OrvaAccount::ComputeMargins() {
@@ -178,16 +178,13 @@ void OrvaAccount::ValueFillRecord(std::size_t index, const orva::marketdata::VDa
     std::stable_sort(fills.begin(), fills.end(),
                      [](const FillRecord* a, const FillRecord* b) { return a->Time() < b->Time(); });
 
-    double pointValue = 0.0;
-    int decimals = 2;
-    try {
-        const orva::marketdata::VSymbol& symbol = CachedSymbol(r.key);
-        pointValue = symbol.GetPointValue();
-        decimals = PriceDecimals(symbol);
-    } catch (const std::exception& e) {
-        LogLookupFailure(r.key, "the contract's profit and loss is left out", e);
+    const orva::marketdata::VSymbol* symbol = FindCachedSymbol(r.key);
+    if (symbol == nullptr) {
+        LogLookupFailure(r.key, "the contract's profit and loss is left out", MissingSymbolReason(r.key));
         return;  // the contract's profit and loss is left out
     }
+    const double pointValue = symbol->GetPointValue();
+    const int decimals = PriceDecimals(*symbol);
     const bool current = IsCurrent(r);
     auto addClosed = [&](double dollars) {
         BookDollars(dollars, current, closedPL, closedFuturesPL, closedPLChart, closedFuturesPLChart);

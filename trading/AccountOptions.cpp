@@ -29,11 +29,15 @@ namespace {
 
 using Records = std::vector<orva::marketdata::VDataRecInterval>;
 
-/// The order's option chain, bound on first use.
-const orva::marketdata::OptionsDataHandle& BindChain(FuturesOptionOrder& order) {
-    if (!order.OptionSeries()) order.SetContract(order.contract);
-    ORVA_REQUIRE(order.OptionSeries(), "Unable to find options contract for order");
-    return order.OptionSeries();
+/// The order's option chain, bound on first use; null when it cannot be
+/// found, with the database's reason in `reason`.
+orva::marketdata::VContractMonthOptions* BoundChain(FuturesOptionOrder& order, std::string_view& reason) {
+    if (!order.OptionSeries() && !order.SetContract(order.contract)) {
+        reason = MissingContractReason(order.contract, true);
+        return nullptr;
+    }
+    if (!order.OptionSeries()) reason = "Unable to find options contract for order";
+    return order.OptionSeries().get();
 }
 
 /// optionCounts slot: put bought, put sold, call bought, call sold.
@@ -56,24 +60,28 @@ double OrvaAccount::RateOn(const orva::marketdata::VDate& date) {
 }
 
 bool OrvaAccount::MarkOptionOrder(FuturesOptionOrder& order) {
-    try {
-        const orva::marketdata::OptionsDataHandle& chain = BindChain(order);
-        const orva::marketdata::VContractMonthFutures* underlying = chain->GetUnderlying();
-        if (underlying == nullptr) return false;
-        const std::size_t at = BarOnOrAfter(underlying->GetRecords(), asOfDate);
-        if (at >= underlying->GetRecords().size()) return false;
-        orva::marketdata::VDataSetOptions& series =
-            chain->FindNextStrike(static_cast<float>(order.strike), order.IsCall() ? 'C' : 'P');
-        if (at >= series.Records().size()) return false;
-        const std::optional<double> price = PricedOptionPrice(series, at, order.contract, unpriced_);
-        if (!price) return false;  // not marked, as when the option data cannot be had
-        const double pointValue = FuturesSymbolOf(order.contract.GetSymbolId()).GetPointValue();
-        order.markPrice = NarrowToFloat((order.premium - *price) * pointValue);
-        return true;
-    } catch (const std::exception& e) {
-        LogLookupFailure(order.contract, "Unable to fetch option data for this order", e);
-        return false;  // "Unable to fetch option data for this order": nothing is shown
-    }
+    // Without the option's data nothing is shown: "Unable to fetch option data for this order".
+    auto unfetched = [&](std::string_view reason) {
+        LogLookupFailure(order.contract, "Unable to fetch option data for this order", reason);
+        return false;
+    };
+    std::string_view reason;
+    orva::marketdata::VContractMonthOptions* chain = BoundChain(order, reason);
+    if (chain == nullptr) return unfetched(reason);
+    const orva::marketdata::VContractMonthFutures* underlying = chain->GetUnderlying();
+    if (underlying == nullptr) return false;
+    const std::size_t at = BarOnOrAfter(underlying->GetRecords(), asOfDate);
+    if (at >= underlying->GetRecords().size()) return false;
+    orva::marketdata::VDataSetOptions* series =
+        chain->FindNextStrikeSeries(static_cast<float>(order.strike), order.IsCall() ? 'C' : 'P');
+    if (series == nullptr) return unfetched("Strike not found");
+    if (at >= series->Records().size()) return false;
+    const std::optional<double> price = PricedOptionPrice(*series, at, order.contract, unpriced_);
+    if (!price) return false;  // not marked, as when the option data cannot be had
+    const orva::marketdata::VSymbolFutures* symbol = FindFuturesSymbol(order.contract.GetSymbolId());
+    if (symbol == nullptr) return unfetched("Symbol for id not found");
+    order.markPrice = NarrowToFloat((order.premium - *price) * symbol->GetPointValue());
+    return true;
 }
 
 void OrvaAccount::ProcessOptionOrder(FuturesOptionOrder& order) {
@@ -87,10 +95,14 @@ void OrvaAccount::ProcessOptionOrder(FuturesOptionOrder& order) {
     } else if (order.IsFilled()) {
         MarkOptionOrder(order);
     } else if (!order.cancelled) {
-        try {
-            const orva::marketdata::OptionsDataHandle& chain = BindChain(order);
-            const orva::marketdata::VContractMonthFutures* underlying = chain->GetUnderlying();
-            ORVA_REQUIRE(underlying != nullptr, "Unable to find options contract for order");
+        std::string_view reason;
+        orva::marketdata::VContractMonthOptions* chain = BoundChain(order, reason);
+        const orva::marketdata::VContractMonthFutures* underlying = chain != nullptr ? chain->GetUnderlying() : nullptr;
+        if (chain != nullptr && underlying == nullptr) reason = "Unable to find options contract for order";
+        if (underlying == nullptr) {
+            LogLookupFailure(order.contract, "the option order could not be processed", reason);
+            order.filledDate = order.orderDate;
+        } else {
             const Records& bars = underlying->GetRecords();
             const std::size_t last = BarOnOrAfter(bars, asOfDate);
             if (order.TestAssociation(AssocManualFill)) {
@@ -113,11 +125,11 @@ void OrvaAccount::ProcessOptionOrder(FuturesOptionOrder& order) {
                         default: break;
                     }
                     if (!trigger) continue;
-                    orva::marketdata::VDataSetOptions* series = nullptr;
-                    try {
-                        series = &chain->FindStrike(static_cast<float>(order.strike), order.IsCall() ? 'C' : 'P');
-                    } catch (const std::exception& e) {
-                        LogLookupFailure(order.contract, "the strike has no series, the option order is not filled", e);
+                    orva::marketdata::VDataSetOptions* series =
+                        chain->FindStrikeSeries(static_cast<float>(order.strike), order.IsCall() ? 'C' : 'P');
+                    if (series == nullptr) {
+                        LogLookupFailure(order.contract, "the strike has no series, the option order is not filled",
+                                         "Strike not found");
                         // A strike without a series: no fill, no price, no notice.
                         break;
                     }
@@ -139,9 +151,6 @@ void OrvaAccount::ProcessOptionOrder(FuturesOptionOrder& order) {
                 platform::PlaySoundAsync(FillSoundFile());
                 host_->StopPlayback();
             }
-        } catch (const std::exception& e) {
-            LogLookupFailure(order.contract, "the option order could not be processed", e);
-            order.filledDate = order.orderDate;
         }
     }
     if (!wasFilled && order.IsFilled()) order.SetAssociation(AssocSelected, false);
@@ -157,13 +166,12 @@ void OrvaAccount::BuildOptionPositions() {
         if (order.orderDate > asOfDate || !order.IsFilled()) continue;
         OptionPosition p;
         p.daysToExpiry = 0;
-        try {
-            const orva::marketdata::OptionsDataHandle& chain = BindChain(order);
+        std::string_view reason;
+        if (const orva::marketdata::VContractMonthOptions* chain = BoundChain(order, reason)) {
             if (chain->GetUnderlying() != nullptr)
                 p.daysToExpiry = chain->GetUnderlying()->GetOptionExpirationDay().Compare(asOfDate);
-        } catch (const std::exception& e) {
-            LogLookupFailure(order.contract, "no days to expiry (0 taken)", e);
-            // no contract: 0 days
+        } else {  // no contract: 0 days
+            LogLookupFailure(order.contract, "no days to expiry (0 taken)", reason);
         }
         p.key = order.contract;
         p.contractData = order.OptionSeries();
@@ -236,8 +244,9 @@ void OrvaAccount::ValueOptionPositions() {
         double pointValue = 0.0;
         float m = 0.0f;
         double futures = 0.0;
-        try {
-            pointValue = FuturesSymbolOf(p.key.GetSymbolId()).GetPointValue();
+        // margined with what was found
+        if (const orva::marketdata::VSymbolFutures* symbol = FindFuturesSymbol(p.key.GetSymbolId())) {
+            pointValue = symbol->GetPointValue();
             if (p.contractData) {
                 m = p.contractData->GetSymbol()->GetInitialMargin();
                 const orva::marketdata::VContractMonthFutures* underlying = p.contractData->GetUnderlying();
@@ -245,9 +254,8 @@ void OrvaAccount::ValueOptionPositions() {
                 const std::size_t at = BarOnOrAfter(bars, asOfDate);
                 if (at < bars.size()) futures = p.contractData->GetSymbol()->RoundToTick(bars[at].GetClose());
             }
-        } catch (const std::exception& e) {
-            LogLookupFailure(p.key, "the option is margined with what was found", e);
-            // margined with what was found
+        } else {
+            LogLookupFailure(p.key, "the option is margined with what was found", "Symbol for id not found");
         }
         if (p.daysToExpiry >= 0) {
             const double t = p.daysToExpiry / 360.0;
@@ -346,13 +354,12 @@ void OrvaAccount::ValueOptionSeries(std::size_t index, const orva::marketdata::V
     }
     std::stable_sort(fills.begin(), fills.end(),
                      [](const OptionPosition* a, const OptionPosition* b) { return a->fillDate < b->fillDate; });
-    double pointValue = 0.0;
-    try {
-        pointValue = FuturesSymbolOf(head.key.GetSymbolId()).GetPointValue();
-    } catch (const std::exception& e) {
-        LogLookupFailure(head.key, "the option's profit and loss is left out", e);
+    const orva::marketdata::VSymbolFutures* symbol = FindFuturesSymbol(head.key.GetSymbolId());
+    if (symbol == nullptr) {
+        LogLookupFailure(head.key, "the option's profit and loss is left out", "Symbol for id not found");
         return;
     }
+    const double pointValue = symbol->GetPointValue();
     const double c = head.commission;
     const AccountChart* chart = host_ != nullptr ? host_->CurrentChart() : nullptr;
     const bool current = chart != nullptr && head.key == chart->GetContractKey();
@@ -396,22 +403,20 @@ void OrvaAccount::ValueOptionSeries(std::size_t index, const orva::marketdata::V
 
     double value = 0.0;
     bool haveValue = false;
-    try {
-        if (head.contractData) {
-            orva::marketdata::VDataSetOptions& series =
-                head.contractData->FindStrike(static_cast<float>(head.strike), head.isPut ? 'P' : 'C');
-            // The record of the date, also after the options' expiration (its
-            // quote, else the intrinsic value); the last record after them all.
-            if (const int at = series.ValuationPosition(date); at >= 0) {
-                if (const std::optional<double> price = PricedOptionPrice(series, static_cast<std::size_t>(at), head.key, unpriced_)) {
-                    value = *price;
-                    haveValue = true;
-                }
+    if (head.contractData) {
+        orva::marketdata::VDataSetOptions* series =
+            head.contractData->FindStrikeSeries(static_cast<float>(head.strike), head.isPut ? 'P' : 'C');
+        if (series == nullptr)  // valued with the entry premium
+            LogLookupFailure(head.key, "the option is valued with its entry premium", "Strike not found");
+        // The record of the date, also after the options' expiration (its
+        // quote, else the intrinsic value); the last record after them all.
+        else if (const int at = series->ValuationPosition(date); at >= 0) {
+            if (const std::optional<double> price =
+                    PricedOptionPrice(*series, static_cast<std::size_t>(at), head.key, unpriced_)) {
+                value = *price;
+                haveValue = true;
             }
         }
-    } catch (const std::exception& e) {
-        LogLookupFailure(head.key, "the option is valued with its entry premium", e);
-        // valued with the entry premium
     }
     if (!haveValue) value = head.GetEntryPremium(RateOn(head.fillDate), unpriced_);
     const double absNet = static_cast<double>(std::llabs(net));

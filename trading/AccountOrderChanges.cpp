@@ -53,6 +53,12 @@ bool OrvaAccount::MoveOrder(OrderBase* order, float price, const VDate& date, bo
     try {
         if (!o.ContractData()) o.SetContractData(FindFuturesMonth(o.contract.GetSymbolId(), o.contract.GetContractCode()));
         orva::marketdata::FuturesDataHandle series = o.ContractData();
+        if (!series) {
+            // The order stays as it was; the drag reports no move.
+            platform::LogLine() << "MoveOrder failed to get contract for " << key.BuildTextA()
+                                << " error: " << MissingContractReason(o.contract);
+            return false;
+        }
         if (leg) {
             if (!o.SpreadData()) o.SetSpreadData(BuildSpreadMonth(o.spreadKey));
             series = o.SpreadData();

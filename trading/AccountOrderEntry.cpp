@@ -79,9 +79,8 @@ std::optional<double> SpreadCloseOn(const AccountChart& chart, const VDate& date
 
 OrvaAccount::EntryCheck OrvaAccount::CheckEntryContract(const ContractKey& key, const VDate& date,
                                                         orva::marketdata::FuturesDataHandle& data) {
-    try {
-        data = FindFuturesMonth(key.GetSymbolId(), key.GetContractCode());
-    } catch (const std::exception&) {
+    data = FindFuturesMonth(key.GetSymbolId(), key.GetContractCode());
+    if (!data) {
         platform::ShowMessageBox(L"The symbol that you have entered does\nnot appear to be in our database.\n\n"
                                  L"Please check the symbol, and re-enter\nit if necessary.",
                                  L"Symbol Does Not Exist", platform::kMbOk | platform::kMbIconError,

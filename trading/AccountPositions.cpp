@@ -110,12 +110,11 @@ void OrvaAccount::ValuePosition(FuturesOrder& position, const AccountChart& char
         close = chart.GetClose(bar);
     }
     int decimals = 2;
-    try {
-        decimals = PriceDecimals(CachedSymbol(position.contract));
-    } catch (const std::exception& e) {
-        LogLookupFailure(position.contract, "the position is valued with two decimals", e);
-        // valued with two decimals
-    }
+    if (const orva::marketdata::VSymbol* symbol = FindCachedSymbol(position.contract))
+        decimals = PriceDecimals(*symbol);
+    else  // valued with two decimals
+        LogLookupFailure(position.contract, "the position is valued with two decimals",
+                         MissingSymbolReason(position.contract));
     const double quantity = position.quantity;
     const double legs = spread ? 2.0 : 1.0;
     // The same amount as the account's open profit and loss of the contract.
@@ -135,12 +134,9 @@ void OrvaAccount::UpdateFuturesPositions() {
         bool hasLegs = false;
         ContractKey legSpread;
         // The fill prices on the contract's ticks, as the fill records take them.
-        const orva::marketdata::VSymbol* symbol = nullptr;
-        try {
-            symbol = &CachedSymbol(key);
-        } catch (const std::exception& e) {
-            LogLookupFailure(key, "the position's fill prices stay unrounded", e);
-        }
+        const orva::marketdata::VSymbol* symbol = FindCachedSymbol(key);
+        if (symbol == nullptr)
+            LogLookupFailure(key, "the position's fill prices stay unrounded", MissingSymbolReason(key));
         auto onTick = [&](double price) { return symbol != nullptr ? PriceOnTick(*symbol, price) : price; };
         // The walk's places number the orders as the fill records number them.
         std::size_t place = 0;
@@ -187,12 +183,8 @@ void OrvaAccount::UpdateFuturesPositions() {
         if (created) {
             fresh = std::make_unique<FuturesOrder>();
             position = fresh.get();
-            try {
-                position->SetContract(key);
-            } catch (const std::exception& e) {
-                LogLookupFailure(key, "the position is kept without its data", e);
-                position->contract = key;  // kept without its data
-            }
+            if (!position->SetContract(key))  // kept without its data
+                LogLookupFailure(key, "the position is kept without its data", MissingContractReason(key));
             StartPosition(*position, run, L"Futures Position");
         }
         TakeRun(*position, run);
@@ -245,16 +237,9 @@ void OrvaAccount::UpdateOptionPositions() {
                 fresh = std::make_unique<FuturesOptionOrder>();
                 p = fresh.get();
             }
-            try {
-                p->SetFill(key, model.strike, run.filledDate, model.IsCall(), run.net >= 1);
-            } catch (const std::exception& e) {
-                LogLookupFailure(key, "the option position is kept without its chain", e);
-                // The chain is not there: the position is kept without it.
-                p->contract = key;
-                p->strike = model.strike;
-                p->orderDate = p->filledDate = run.filledDate;
-                p->side = model.IsCall() ? (run.net >= 1 ? kBuyCall : kSellCall) : (run.net >= 1 ? kBuyPut : kSellPut);
-            }
+            // A chain that is not there leaves the position kept without it.
+            if (!p->SetFill(key, model.strike, run.filledDate, model.IsCall(), run.net >= 1))
+                LogLookupFailure(key, "the option position is kept without its chain", MissingContractReason(key, true));
             p->filledPrice = run.average;
             p->SetQuantity(static_cast<std::int32_t>(std::llabs(run.net)));
             p->orderDate = run.orderDate;
@@ -276,20 +261,23 @@ void OrvaAccount::UpdateOptionDeltaTotals() {
     for (const auto& top : orders_.Orders()) {
         if (top->Kind() != OrderKind::Option || !top->TestAssociation(AssocPosition)) continue;
         auto& o = static_cast<FuturesOptionOrder&>(*top);
-        double delta = 0.0;
-        try {
-            if (!o.OptionSeries()) o.SetContract(o.contract);
-            if (!o.OptionSeries()) continue;
-            auto& series = o.OptionSeries()->FindStrike(static_cast<float>(o.strike), o.IsCall() ? 'C' : 'P');
-            const int count = series.Count();
-            if (count == 0) continue;
-            const orva::marketdata::VDataRecOption* record = series.FindPriced(RecordOnDateOrLast(series, asOfDate));
-            if (record == nullptr) continue;  // an option that cannot be priced adds no delta
-            delta = std::fabs(static_cast<double>(record->GetDelta()));
-        } catch (const std::exception& e) {
-            LogLookupFailure(o.contract, "the strike has no series, it adds no delta", e);
-            continue;  // a strike without a series adds nothing
+        // A strike without a series adds nothing.
+        if (!o.OptionSeries() && !o.SetContract(o.contract)) {
+            LogLookupFailure(o.contract, "the strike has no series, it adds no delta",
+                             MissingContractReason(o.contract, true));
+            continue;
         }
+        if (!o.OptionSeries()) continue;
+        orva::marketdata::VDataSetOptions* series =
+            o.OptionSeries()->FindStrikeSeries(static_cast<float>(o.strike), o.IsCall() ? 'C' : 'P');
+        if (series == nullptr) {
+            LogLookupFailure(o.contract, "the strike has no series, it adds no delta", "Strike not found");
+            continue;
+        }
+        if (series->Count() == 0) continue;
+        const orva::marketdata::VDataRecOption* record = series->FindPriced(RecordOnDateOrLast(*series, asOfDate));
+        if (record == nullptr) continue;  // an option that cannot be priced adds no delta
+        double delta = std::fabs(static_cast<double>(record->GetDelta()));
         if (!std::isfinite(delta)) continue;
         const std::size_t slot = (o.IsPut() ? 0u : 2u) + (o.IsBuy() ? 0u : 1u);
         const double add = static_cast<double>(o.GetQuantity()) * delta;
@@ -351,13 +339,11 @@ void OrvaAccount::MarkFillsAtPositionPrice() {
     auto RoundedPrice = [&](const ContractKey& key, double price) {
         auto it = decimalsOf.find(key);
         if (it == decimalsOf.end()) {
-            int decimals = -1;
-            try {
-                decimals = PriceDecimals(CachedSymbol(key));
-            } catch (const std::exception& e) {
-                LogLookupFailure(key, "the price decimals are unknown", e);
-                // stays unknown
-            }
+            int decimals = -1;  // stays unknown without the symbol
+            if (const orva::marketdata::VSymbol* symbol = FindCachedSymbol(key))
+                decimals = PriceDecimals(*symbol);
+            else
+                LogLookupFailure(key, "the price decimals are unknown", MissingSymbolReason(key));
             it = decimalsOf.emplace(key, decimals).first;
         }
         return it->second < 0 ? -1.0 : RoundToDecimals(price, it->second);
@@ -368,12 +354,9 @@ void OrvaAccount::MarkFillsAtPositionPrice() {
         if (top->Kind() == OrderKind::Futures) {
             auto& p = static_cast<FuturesOrder&>(*top);
             if (!p.ContractData() && !p.contract.IsSpread()) {
-                try {
-                    p.SetContract(p.contract);
-                } catch (const std::exception& e) {
-                    LogLookupFailure(p.contract, "the position is rounded without its data", e);
-                    // rounded without its data
-                }
+                if (!p.SetContract(p.contract))  // rounded without its data
+                    LogLookupFailure(p.contract, "the position is rounded without its data",
+                                     MissingContractReason(p.contract));
             }
             prices[p.contract].insert(RoundedPrice(p.contract, p.filledPrice));
         } else if (top->Kind() == OrderKind::Option) {

@@ -16,15 +16,22 @@
 
 namespace orva::trading {
 
+orva::marketdata::VSymbolFutures* FindFuturesSymbol(std::int32_t symbolId) {
+    return dynamic_cast<orva::marketdata::VSymbolFutures*>(orva::marketdata::TheSymbolDatabase().FindSymbol(symbolId));
+}
+
 orva::marketdata::VSymbolFutures& FuturesSymbolOf(std::int32_t symbolId) {
-    auto* symbol =
-        dynamic_cast<orva::marketdata::VSymbolFutures*>(orva::marketdata::TheSymbolDatabase().GetSymbol(symbolId));
+    orva::marketdata::VSymbolFutures* symbol = FindFuturesSymbol(symbolId);
     ORVA_REQUIRE(symbol != nullptr, "Symbol for id not found");
     return *symbol;
 }
 
 void LogLookupFailure(const orva::marketdata::ContractKey& key, std::string_view what, const std::exception& e) {
-    orva::platform::LogOnceLine() << "Account: " << key.BuildTextA() << ": " << what << ": " << e.what();
+    LogLookupFailure(key, what, std::string_view(e.what()));
+}
+
+void LogLookupFailure(const orva::marketdata::ContractKey& key, std::string_view what, std::string_view reason) {
+    orva::platform::LogOnceLine() << "Account: " << key.BuildTextA() << ": " << what << ": " << reason;
 }
 
 orva::marketdata::VSymbolFutures& FuturesSymbolByText(const std::string& text) {
@@ -35,24 +42,40 @@ orva::marketdata::VSymbolFutures& FuturesSymbolByText(const std::string& text) {
 }
 
 orva::marketdata::FuturesDataHandle FindFuturesMonth(std::int32_t symbolId, const std::string& code) {
-    return FuturesSymbolOf(symbolId).FindContract(code);
+    orva::marketdata::VSymbolFutures* symbol = FindFuturesSymbol(symbolId);
+    if (symbol == nullptr || !symbol->HasContract(code)) return nullptr;
+    return symbol->FindContract(code);
 }
 
 orva::marketdata::FuturesDataHandle FindListedFuturesMonth(const orva::marketdata::ContractKey& key) {
     if (key.IsSpread()) return nullptr;
-    auto* symbol = dynamic_cast<orva::marketdata::VSymbolFutures*>(FindSymbolOfKey(key));
-    if (symbol == nullptr || !symbol->HasContract(key.GetContractCode())) return nullptr;
-    return symbol->FindContract(key.GetContractCode());
+    return FindFuturesMonth(key.GetSymbolId(), key.GetContractCode());
 }
 
 orva::marketdata::OptionsDataHandle FindOptionChain(std::int32_t symbolId, const std::string& code) {
     orva::marketdata::VSymbolFutures& symbol = FuturesSymbolOf(symbolId);
     // The chain's quotes are placed on the bars its futures month holds when
     // they load: the month is loaded first and kept as long as the chain.
-    orva::marketdata::FuturesDataHandle underlying = symbol.FindContract(code);
+    orva::marketdata::FuturesDataHandle underlying = symbol.FindContract(code);  // throws without the month
     orva::marketdata::OptionsDataHandle chain = symbol.GetOptionsContracts(code);
     return orva::marketdata::OptionsDataHandle(chain.get(),
                                                [chain, underlying](orva::marketdata::VContractMonthOptions*) {});
+}
+
+orva::marketdata::OptionsDataHandle FindListedOptionChain(const orva::marketdata::ContractKey& key) {
+    if (!MissingContractReason(key, true).empty()) return nullptr;
+    return FindOptionChain(key.GetSymbolId(), key.GetContractCode());
+}
+
+std::string_view MissingContractReason(const orva::marketdata::ContractKey& key, bool optionChain) {
+    orva::marketdata::VSymbolFutures* symbol = FindFuturesSymbol(key.GetSymbolId());
+    if (symbol == nullptr) return "Symbol for id not found";
+    const std::string& code = key.GetContractCode();
+    if (!symbol->HasContract(code)) return symbol->FuturesContracts().empty() ? "No contracts" : "Not found";
+    if (!optionChain) return {};
+    if (!symbol->LoadOptionsContracts()) return "No options contracts";
+    if (symbol->OptionsContracts().count(code) == 0) return "Not found";
+    return {};
 }
 
 orva::marketdata::FuturesDataHandle BuildSpreadMonth(const orva::marketdata::ContractKey& spreadKey) {

@@ -51,16 +51,29 @@ std::optional<double> PricedOptionPrice(orva::marketdata::VDataSetOptions& serie
 
 /// The futures symbol of an id.
 orva::marketdata::VSymbolFutures& FuturesSymbolOf(std::int32_t symbolId);
+/// The futures symbol of an id as FuturesSymbolOf gives it; null when the
+/// database has no futures symbol of that id.
+orva::marketdata::VSymbolFutures* FindFuturesSymbol(std::int32_t symbolId);
 /// The futures symbol whose symbol text is `text` ("ZC").
 orva::marketdata::VSymbolFutures& FuturesSymbolByText(const std::string& text);
-/// The data of one contract month of a symbol.
+/// The data of one contract month of a symbol; null when the database lacks
+/// the symbol or the data folder the month (MissingContractReason says which).
 orva::marketdata::FuturesDataHandle FindFuturesMonth(std::int32_t symbolId, const std::string& code);
 /// The data of one contract month of a key, as FindFuturesMonth gives it;
-/// null when the database lacks the key's symbol or the data folder the month.
+/// null for a spread key.
 orva::marketdata::FuturesDataHandle FindListedFuturesMonth(const orva::marketdata::ContractKey& key);
 /// The option chain of a futures contract month, which keeps the month's bars
 /// loaded while it lives.
 orva::marketdata::OptionsDataHandle FindOptionChain(std::int32_t symbolId, const std::string& code);
+/// The option chain of a key's symbol and month as FindOptionChain gives it;
+/// null when the database lacks the symbol or the data folder the month or
+/// the month's options.
+orva::marketdata::OptionsDataHandle FindListedOptionChain(const orva::marketdata::ContractKey& key);
+/// The database's words for why the month of a key's symbol and code (with
+/// `optionChain`, its option chain) cannot be had, as its throwing lookups
+/// say it: "Symbol for id not found", "No contracts", "No options contracts"
+/// or "Not found"; empty when it can be had.
+std::string_view MissingContractReason(const orva::marketdata::ContractKey& key, bool optionChain = false);
 /// The spread's own contract month, built from its legs (the spread symbol is
 /// created on first use).
 orva::marketdata::FuturesDataHandle BuildSpreadMonth(const orva::marketdata::ContractKey& spreadKey);
@@ -69,6 +82,8 @@ orva::marketdata::FuturesDataHandle BuildSpreadMonth(const orva::marketdata::Con
 /// the database's reason. Once per text, since a recompute meets it again on
 /// every bar step.
 void LogLookupFailure(const orva::marketdata::ContractKey& key, std::string_view what, const std::exception& e);
+/// The same for a lookup that found nothing, with the reason in words.
+void LogLookupFailure(const orva::marketdata::ContractKey& key, std::string_view what, std::string_view reason);
 
 /// A contract text of an older book split into symbol text and contract code
 /// ("ZC2014H"): the symbol found by text, its id and the code.

@@ -20,20 +20,24 @@ FuturesOptionOrder::FuturesOptionOrder() : OrderBase(OrderKind::Option) {}
 
 FuturesOptionOrder::~FuturesOptionOrder() = default;
 
-void FuturesOptionOrder::SetFill(const orva::marketdata::ContractKey& key, double strikePrice,
+bool FuturesOptionOrder::SetFill(const orva::marketdata::ContractKey& key, double strikePrice,
                                  const orva::marketdata::VDate& date, bool call, bool isBuy) {
-    SetContract(key);
+    const bool bound = SetContract(key);
     strike = strikePrice;
     orderDate = date;
     filledDate = date;
     side = call ? (isBuy ? kBuyCall : kSellCall) : (isBuy ? kBuyPut : kSellPut);
     look.SetType(call ? kLookOptionCall : kLookOptionPut);
+    return bound;
 }
 
-void FuturesOptionOrder::SetContract(const orva::marketdata::ContractKey& key) {
-    if (key != orva::marketdata::ContractKey())
-        optionSeries_ = FindOptionChain(key.GetSymbolId(), key.GetContractCode());
+bool FuturesOptionOrder::SetContract(const orva::marketdata::ContractKey& key) {
     contract = key;
+    if (key == orva::marketdata::ContractKey()) return true;
+    orva::marketdata::OptionsDataHandle chain = FindListedOptionChain(key);
+    if (!chain) return false;
+    optionSeries_ = std::move(chain);
+    return true;
 }
 
 std::int32_t FuturesOptionOrder::GetOpenQuantity() const {

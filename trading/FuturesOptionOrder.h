@@ -23,12 +23,13 @@ public:
     ~FuturesOptionOrder() override;
 
     /// Sets up a new pending order: contract, strike, both dates, side, and the
-    /// stored call or put look.
-    void SetFill(const orva::marketdata::ContractKey& key, double strike, const orva::marketdata::VDate& date,
+    /// stored call or put look; false when the key's chain cannot be found
+    /// (the order keeps its key without it).
+    bool SetFill(const orva::marketdata::ContractKey& key, double strike, const orva::marketdata::VDate& date,
                  bool call, bool isBuy);
     /// Binds the option chain of the key's futures month (the empty key binds
-    /// nothing); lookup errors pass to the caller and leave `contract` unchanged.
-    void SetContract(const orva::marketdata::ContractKey& key) override;
+    /// nothing).
+    bool SetContract(const orva::marketdata::ContractKey& key) override;
     std::string Serialize(int version, const std::string& text) override;
 
     void SetPremium(double p) { premium = p; }

@@ -180,10 +180,11 @@ TEST_F(OptionOrderTest, SetFillLeavesTheOrderPendingWithItsLook) {
     EXPECT_TRUE(o.IsFilled());
 
     FuturesOptionOrder empty;
-    empty.SetContract(ContractKey());
+    EXPECT_TRUE(empty.SetContract(ContractKey()));
     EXPECT_FALSE(empty.OptionSeries());
-    EXPECT_THROW(empty.SetContract(ContractKey(kCornId, "2014N")), std::runtime_error);  // no chain
-    EXPECT_EQ(empty.contract, ContractKey());
+    EXPECT_FALSE(empty.SetContract(ContractKey(kCornId, "2014N")));  // no chain: the key is kept without one
+    EXPECT_FALSE(empty.OptionSeries());
+    EXPECT_EQ(empty.contract, ContractKey(kCornId, "2014N"));
 }
 
 TEST_F(OptionOrderTest, AttachedOrdersKeepDateOrderAndQuantities) {

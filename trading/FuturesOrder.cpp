@@ -78,9 +78,13 @@ FuturesOrder::~FuturesOrder() {
     if (linked_) linked_->partner_ = nullptr;
 }
 
-void FuturesOrder::SetContract(const ContractKey& key) {
-    if (key != ContractKey()) contractData_ = FindFuturesMonth(key.GetSymbolId(), key.GetContractCode());
+bool FuturesOrder::SetContract(const ContractKey& key) {
     contract = key;
+    if (key == ContractKey()) return true;
+    orva::marketdata::FuturesDataHandle month = FindFuturesMonth(key.GetSymbolId(), key.GetContractCode());
+    if (!month) return false;
+    contractData_ = std::move(month);
+    return true;
 }
 
 void FuturesOrder::SetLinkedOrder(std::unique_ptr<FuturesOrder> other) {

@@ -48,9 +48,8 @@ public:
     ~FuturesOrder() override;
 
     /// Binds the order: the key's first symbol and contract month become the
-    /// contract data (the empty key binds nothing); lookup errors pass to the
-    /// caller and leave `contract` unchanged.
-    void SetContract(const orva::marketdata::ContractKey& key) override;
+    /// contract data (the empty key binds nothing).
+    bool SetContract(const orva::marketdata::ContractKey& key) override;
     std::string Serialize(int version, const std::string& text) override;
 
     /// The linked order: the owned one-cancels-other order or sell leg, or

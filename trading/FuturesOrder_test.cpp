@@ -497,11 +497,14 @@ TEST_F(FuturesOrderTest, NewOrderDefaultsAndBinding) {
     EXPECT_EQ(o.LinkedOrder(), nullptr);
     EXPECT_EQ(o.associationFlags, AssocShown);
     EXPECT_FALSE(o.IsFilled());
-    o.SetContract(ContractKey());
+    EXPECT_TRUE(o.SetContract(ContractKey()));
     EXPECT_FALSE(o.ContractData());
-    EXPECT_THROW(o.SetContract(ContractKey(5, "2014H")), std::runtime_error);
-    EXPECT_EQ(o.contract, ContractKey());
-    o.SetContract(ContractKey(kCornId, "2014N"));
+    EXPECT_FALSE(o.SetContract(ContractKey(5, "2014H")));  // no such symbol: the key is kept without data
+    EXPECT_EQ(o.contract, ContractKey(5, "2014H"));
+    EXPECT_FALSE(o.ContractData());
+    EXPECT_TRUE(o.SetContract(ContractKey(kCornId, "2014N")));
+    EXPECT_TRUE(o.ContractData());
+    EXPECT_FALSE(o.SetContract(ContractKey(kCornId, "2099H")));  // no such month: the month bound before stays
     EXPECT_TRUE(o.ContractData());
 
     o.SetAllDates(VDate(100));

@@ -14,16 +14,17 @@ namespace orva::trading {
 
 FuturesPhysicalOrder::FuturesPhysicalOrder() : OrderBase(OrderKind::Physical) {}
 
-void FuturesPhysicalOrder::SetContract(const orva::marketdata::ContractKey& key) {
-    if (key != orva::marketdata::ContractKey()) {
-        try {
-            contractData_ = FindFuturesMonth(key.GetSymbolId(), key.GetContractCode());
-        } catch (const std::exception& e) {
-            LogLookupFailure(key, "the physical order keeps its previous month", e);
-            // the previous month stays bound
-        }
-    }
+bool FuturesPhysicalOrder::SetContract(const orva::marketdata::ContractKey& key) {
     contract = key;
+    if (key == orva::marketdata::ContractKey()) return true;
+    const orva::marketdata::ContractKey month(key.GetSymbolId(), key.GetContractCode());
+    if (orva::marketdata::FuturesDataHandle data = FindListedFuturesMonth(month)) {
+        contractData_ = std::move(data);
+        return true;
+    }
+    // the previous month stays bound
+    LogLookupFailure(key, "the physical order keeps its previous month", MissingContractReason(month));
+    return false;
 }
 
 std::string FuturesPhysicalOrder::Serialize(int version, const std::string& text) {

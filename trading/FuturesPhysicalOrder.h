@@ -16,9 +16,9 @@ class FuturesPhysicalOrder : public OrderBase {
 public:
     FuturesPhysicalOrder();
 
-    /// Binds the key's contract month; a failed lookup keeps the previous
-    /// month. The key is stored in any case.
-    void SetContract(const orva::marketdata::ContractKey& key) override;
+    /// Binds the key's contract month; a month not found keeps the previous
+    /// one (and is logged). The key is stored in any case.
+    bool SetContract(const orva::marketdata::ContractKey& key) override;
     /// Filled when the fill date is the order date or later.
     bool IsFilled() const override { return filledDate >= orderDate; }
     std::string Serialize(int version, const std::string& text) override;

@@ -24,13 +24,12 @@ std::string HedgeInfo::Write() const {
     std::string out = "<H_INFO>\r\n";
     out += Line("<DESCRIPTION>", TextValue(description));
     out += Line("<CHART_ID>", platform::WideToUtf8(contract.GetText()));
-    try {
-        orva::marketdata::FuturesDataHandle month =
-            FindFuturesMonth(contract.GetSymbolId(), contract.GetContractCode());
-        out += Line("<CHART_ID_YEARMON>", std::to_string(FuturesSymbolOf(contract.GetSymbolId()).GetId()) + " " +
-                                              month->GetName());
-    } catch (const std::exception& e) {
-        LogLookupFailure(contract, "the hedge record is written with its key's contract month", e);
+    if (const orva::marketdata::FuturesDataHandle month =
+            FindFuturesMonth(contract.GetSymbolId(), contract.GetContractCode())) {
+        out += Line("<CHART_ID_YEARMON>", std::to_string(contract.GetSymbolId()) + " " + month->GetName());
+    } else {
+        LogLookupFailure(contract, "the hedge record is written with its key's contract month",
+                         MissingContractReason(contract));
         // A month the data folder lacks is written as the record holds it, so that it reads back.
         if (contract != orva::marketdata::ContractKey())
             out += Line("<CHART_ID_YEARMON>", std::to_string(contract.GetSymbolId()) + " " + contract.GetContractCode());

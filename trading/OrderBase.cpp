@@ -72,13 +72,10 @@ void OrderBase::SetAssociation(AssocBit bit, bool on) {
 }
 
 void BindOrderContract(OrderBase& order, const orva::marketdata::ContractKey& key) {
-    order.contract = key;
-    try {
-        order.SetContract(key);
-    } catch (const std::exception& e) {
-        LogLookupFailure(key, "the order keeps its key without data", e);
-        // The order keeps its key without data.
-    }
+    // An order whose data cannot be found keeps its key without data.
+    if (!order.SetContract(key))
+        LogLookupFailure(key, "the order keeps its key without data",
+                         MissingContractReason(key, order.Kind() == OrderKind::Option));
 }
 
 }  // namespace orva::trading

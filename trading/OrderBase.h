@@ -42,8 +42,10 @@ public:
 
     OrderKind Kind() const { return kind_; }
 
-    /// Binds the order to its contract (and its data, per kind).
-    virtual void SetContract(const orva::marketdata::ContractKey& key) = 0;
+    /// Binds the order to its contract and its data (per kind): the key is
+    /// stored in any case; false when the data of a key other than the empty
+    /// one cannot be found, which leaves the data bound before.
+    virtual bool SetContract(const orva::marketdata::ContractKey& key) = 0;
     /// Filled when the fill date is later than the order date.
     virtual bool IsFilled() const { return filledDate > orderDate; }
     /// Whether the last block read was refused for a damaged value (rather

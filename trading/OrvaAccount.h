@@ -454,7 +454,7 @@ private:
     /// A position order leaves the list, without a question or a recompute.
     void DeletePositionOrder(const OrderBase* order);
     /// The symbol of a key (the spread symbol of a spread key), looked up once per recompute.
-    const orva::marketdata::VSymbol& CachedSymbol(const orva::marketdata::ContractKey& key);
+    const orva::marketdata::VSymbol* FindCachedSymbol(const orva::marketdata::ContractKey& key);
 
     /// The bar of a contract's data on or after `date`; null when none.
     static const orva::marketdata::VDataRecInterval* MonthBarFrom(const orva::marketdata::VContractMonthFutures& month,

@@ -68,16 +68,18 @@ std::wstring PhysicalDeliveryPlaceText(const std::wstring& chartText) {
 
 PhysicalContractTexts PhysicalContractTextsOf(const orva::marketdata::ContractKey& contract) {
     PhysicalContractTexts texts;
-    try {
-        orva::marketdata::VSymbol& symbol = SymbolOfKey(contract);
-        texts.unit = platform::Utf8ToWide(symbol.GetUnitAbbrev());
-        const orva::marketdata::FuturesDataHandle month =
-            FindFuturesMonth(contract.GetSymbolId(), contract.GetContractCode());
-        if (month) texts.chart = platform::Utf8ToWide(month->GetDescription(2)) + L" (" + contract.GetText() + L")";
-    } catch (const std::exception& e) {
-        LogLookupFailure(contract, "the physical order's texts stay empty", e);
-        // A symbol or month the database does not hold: the texts not found stay empty.
+    // A symbol or month the database does not hold: the texts not found stay empty.
+    orva::marketdata::VSymbol* symbol = FindSymbolOfKey(contract);
+    if (symbol == nullptr) {
+        LogLookupFailure(contract, "the physical order's texts stay empty", MissingSymbolReason(contract));
+        return texts;
     }
+    texts.unit = platform::Utf8ToWide(symbol->GetUnitAbbrev());
+    if (const orva::marketdata::FuturesDataHandle month =
+            FindFuturesMonth(contract.GetSymbolId(), contract.GetContractCode()))
+        texts.chart = platform::Utf8ToWide(month->GetDescription(2)) + L" (" + contract.GetText() + L")";
+    else
+        LogLookupFailure(contract, "the physical order's texts stay empty", MissingContractReason(contract));
     return texts;
 }
 

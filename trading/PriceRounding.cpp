@@ -32,6 +32,10 @@ orva::marketdata::VSymbol* FindSymbolOfKey(const orva::marketdata::ContractKey& 
     return db.CreateSpreadSymbol(key);
 }
 
+const char* MissingSymbolReason(const orva::marketdata::ContractKey& key) {
+    return key.IsSpread() ? "Failed to create spread symbol" : "Symbol for id not found";
+}
+
 double RoundToDecimals(double value, int decimals) {
     if (!std::isfinite(value)) return value;
     std::array<char, 400> buffer{};  // the largest double in fixed notation needs 316 digits

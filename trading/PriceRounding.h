@@ -29,5 +29,9 @@ orva::marketdata::VSymbol& SymbolOfKey(const orva::marketdata::ContractKey& key)
 /// The symbol of a key as SymbolOfKey gives it; null when the database has
 /// no symbol of the key (for a spread: of either leg, or a count below 1).
 orva::marketdata::VSymbol* FindSymbolOfKey(const orva::marketdata::ContractKey& key);
+/// The database's words for why SymbolOfKey finds no symbol of a key:
+/// "Failed to create spread symbol" for a spread, "Symbol for id not found"
+/// otherwise.
+const char* MissingSymbolReason(const orva::marketdata::ContractKey& key);
 
 }  // namespace orva::trading

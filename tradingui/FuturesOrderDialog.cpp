@@ -41,18 +41,20 @@ FuturesOrderDialog::FuturesOrderDialog(wxWindow* parent, const FuturesOrderEntry
     // The contract's symbol formats, reads and rounds the price; without it
     // the price and the chart text stay empty.
     wxString chartText = "Chart Text", priceText;
-    try {
-        const orva::marketdata::VSymbol& symbol = orva::trading::SymbolOfKey(request.contract);
-        orva::marketdata::FuturesDataHandle month =
-            orva::trading::FindFuturesMonth(request.contract.GetSymbolId(), request.contract.GetContractCode());
-        const std::string formatted = symbol.FormatPrice(request.price);
-        const std::string description = month ? month->GetDescription(2) : std::string();
-        contractSymbol_ = &symbol;
-        priceText = wxString::FromUTF8(formatted);
-        chartText = wxString::FromUTF8(description) + " (" + wxString(request.contract.GetText()) + ")";
-    } catch (const std::exception& e) {
+    const orva::marketdata::VSymbol* symbol = orva::trading::FindSymbolOfKey(request.contract);
+    const orva::marketdata::FuturesDataHandle month =
+        symbol != nullptr
+            ? orva::trading::FindFuturesMonth(request.contract.GetSymbolId(), request.contract.GetContractCode())
+            : nullptr;
+    if (month) {
+        contractSymbol_ = symbol;
+        priceText = wxString::FromUTF8(symbol->FormatPrice(request.price));
+        chartText = wxString::FromUTF8(month->GetDescription(2)) + " (" + wxString(request.contract.GetText()) + ")";
+    } else {
         platform::LogLine() << "Futures order: the contract " << request.contract.BuildTextA()
-                            << " is not in the database, the price stays empty: " << e.what();
+                            << " is not in the database, the price stays empty: "
+                            << (symbol == nullptr ? std::string_view(orva::trading::MissingSymbolReason(request.contract))
+                                                  : orva::trading::MissingContractReason(request.contract));
         contractSymbol_ = nullptr;
     }
     float storedFee = 0.0f;

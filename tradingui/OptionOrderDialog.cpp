@@ -154,16 +154,13 @@ OptionOrderDialog::OptionOrderDialog(wxWindow* parent, orva::trading::FuturesOpt
     }
     LoadFromOrder();
     // The contract's description and key.
-    try {
-        const auto month = rules::FindFuturesMonth(order_.contract.GetSymbolId(), order_.contract.GetContractCode());
-        if (month)
-            chartText_->SetLabel(wxString::FromUTF8(month->GetDescription(2)) + " (" +
-                                 wxString(order_.contract.GetText()) + ")");
-    } catch (const std::exception& e) {
-        // The static keeps its text.
+    if (const auto month =
+            rules::FindFuturesMonth(order_.contract.GetSymbolId(), order_.contract.GetContractCode()))
+        chartText_->SetLabel(wxString::FromUTF8(month->GetDescription(2)) + " (" +
+                             wxString(order_.contract.GetText()) + ")");
+    else  // The static keeps its text.
         platform::LogLine() << "Option order: the contract " << order_.contract.BuildTextA()
-                            << " is not in the database: " << e.what();
-    }
+                            << " is not in the database: " << rules::MissingContractReason(order_.contract);
     Fit();
 
     putCall_->Bind(wxEVT_CHOICE, [this](wxCommandEvent&) { OnPutCallChanged(); });
@@ -286,12 +283,9 @@ void OptionOrderDialog::UpdateEstimate() {
 }
 
 void OptionOrderDialog::UpdateTotal() {
-    double pointValue = -1.0;
-    try {
-        pointValue = rules::SymbolOfKey(order_.contract).GetPointValue();
-    } catch (const std::exception&) {
-        // An unknown symbol: no point value, the total reads as none (named when the dialog opened).
-    }
+    // An unknown symbol: no point value, the total reads as none (named when the dialog opened).
+    const orva::marketdata::VSymbol* symbol = rules::FindSymbolOfKey(order_.contract);
+    const double pointValue = symbol != nullptr ? symbol->GetPointValue() : -1.0;
     const double premium = ParseOptionPremium(premium_->GetValue().ToStdWstring());
     const std::int32_t quantity = rules::ParseQuantityText(quantity_->GetValue().ToStdWstring());
     total_->ChangeValue(wxString(rules::OptionTotalText(premium, pointValue, quantity)));

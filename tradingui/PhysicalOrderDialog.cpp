@@ -35,13 +35,13 @@ PhysicalOrderDialog::PhysicalOrderDialog(wxWindow* parent, const orva::trading::
     // The contract's symbol shows and reads the price, in the unit its chart
     // shows (dollars for a grain in cents mode); without it the stored number.
     wxString priceText = wxString::Format("%.4f", request.price);
-    try {
-        const orva::marketdata::VSymbol& symbol = orva::trading::SymbolOfKey(request.contract);
-        priceText = wxString::FromUTF8(symbol.FormatPrice(request.price));
-        symbol_ = &symbol;
-    } catch (const std::exception& e) {
+    if (const orva::marketdata::VSymbol* symbol = orva::trading::FindSymbolOfKey(request.contract)) {
+        priceText = wxString::FromUTF8(symbol->FormatPrice(request.price));
+        symbol_ = symbol;
+    } else {
         platform::LogLine() << "Physical order: the contract " << request.contract.BuildTextA()
-                            << " is not in the database, its price is shown as stored: " << e.what();
+                            << " is not in the database, its price is shown as stored: "
+                            << orva::trading::MissingSymbolReason(request.contract);
     }
     auto* grid = new wxFlexGridSizer(2, wxSize(8, 6));
     auto label = [&](const char* text) {

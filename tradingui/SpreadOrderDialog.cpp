@@ -40,16 +40,14 @@ double SpreadPlainNumber(const wxTextCtrl* field) {
 
 /// "Leg N: <contract description> (<key>)", or nothing when the contract is unknown.
 std::optional<wxString> SpreadLegDescription(int n, const ContractKey& leg) {
-    try {
-        const auto month = orva::trading::FindFuturesMonth(leg.GetSymbolId(), leg.GetContractCode());
-        if (!month) return std::nullopt;
-        return wxString::Format("Leg %d: ", n) + wxString::FromUTF8(month->GetDescription(2)) + " (" +
-               wxString(leg.GetText()) + ")";
-    } catch (const std::exception& e) {
+    const auto month = orva::trading::FindFuturesMonth(leg.GetSymbolId(), leg.GetContractCode());
+    if (!month) {
         platform::LogLine() << "Spread order: leg " << n << " " << leg.BuildTextA() << " is not in the database: "
-                            << e.what();
+                            << orva::trading::MissingContractReason(leg);
         return std::nullopt;
     }
+    return wxString::Format("Leg %d: ", n) + wxString::FromUTF8(month->GetDescription(2)) + " (" +
+           wxString(leg.GetText()) + ")";
 }
 
 /// The legs have one value per point (else only market-on-close orders, priced by the chart).
