@@ -39,11 +39,8 @@ std::wstring LedgerWide(const std::string& text) { return platform::Utf8ToWide(t
 
 /// The futures symbol of a contract key's first symbol id; null when the database has none.
 marketdata::VSymbolFutures* LedgerSymbolOf(const ContractKey& key) {
-    try {
-        return &trading::FuturesSymbolOf(key.GetSymbolId());
-    } catch (const std::exception&) {
-        return nullptr;  // a spread's or an unknown id: the ledger shows the row without its terms
-    }
+    // A spread's or an unknown id: the ledger shows the row without its terms.
+    return trading::FindFuturesSymbol(key.GetSymbolId());
 }
 
 std::wstring LedgerDateText(const VDate& date) { return LedgerWide(date.Format(1)); }

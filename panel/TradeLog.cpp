@@ -46,22 +46,20 @@ std::wstring TradeLogTypeAbbreviation(const FuturesOrder& order) {
 }
 
 std::wstring TradeLogPrice(const marketdata::ContractKey& key, double price) {
-    try {
-        return TradeLogWide(trading::FuturesSymbolOf(key.GetSymbolId()).FormatPrice(price));
-    } catch (const std::exception& e) {
-        platform::LogOnceLine() << "Trade log: " << key.BuildTextA() << " shown with two decimals: " << e.what();
-        return TradeLogWide(platform::FixedText(price, 2));
-    }
+    if (const marketdata::VSymbolFutures* symbol = trading::FindFuturesSymbol(key.GetSymbolId()))
+        return TradeLogWide(symbol->FormatPrice(price));
+    platform::LogOnceLine() << "Trade log: " << key.BuildTextA() << " shown with two decimals: Symbol for id not found";
+    return TradeLogWide(platform::FixedText(price, 2));
 }
 
 /// "%4.2f" of a spread's price, in dollars where the spread's chart shows them (cents mode).
 std::wstring TradeLogSpreadNumber(const marketdata::ContractKey& spread, double value) {
     bool centsMode = false;
-    try {
-        centsMode = trading::SymbolOfKey(spread).IsCentsMode();
-    } catch (const std::exception& e) {
-        platform::LogOnceLine() << "Trade log: " << spread.BuildTextA() << " shown in its stored unit: " << e.what();
-    }
+    if (const marketdata::VSymbol* symbol = trading::FindSymbolOfKey(spread))
+        centsMode = symbol->IsCentsMode();
+    else
+        platform::LogOnceLine() << "Trade log: " << spread.BuildTextA()
+                                << " shown in its stored unit: " << trading::MissingSymbolReason(spread);
     return TradeLogWide(marketdata::DecimalPriceText(value, 2, centsMode, 4));
 }
 
@@ -145,13 +143,12 @@ int TradeLogOptionRows(const FuturesOptionOrder& order, const std::wstring& filt
         const double price = order.IsFilled() ? order.filledPrice : order.GetPremium();
         double pointValue = 0.0;
         std::wstring premium;
-        try {
-            const marketdata::VSymbolFutures& symbol = trading::FuturesSymbolOf(order.contract.GetSymbolId());
-            pointValue = symbol.GetPointValue();
-            premium = TradeLogWide(symbol.FormatOptionPrice(price));
-        } catch (const std::exception& e) {
+        if (const marketdata::VSymbolFutures* symbol = trading::FindFuturesSymbol(order.contract.GetSymbolId())) {
+            pointValue = symbol->GetPointValue();
+            premium = TradeLogWide(symbol->FormatOptionPrice(price));
+        } else {
             platform::LogOnceLine() << "Trade log: the option of " << order.contract.BuildTextA()
-                                    << " shown with two decimals: " << e.what();
+                                    << " shown with two decimals: Symbol for id not found";
             premium = TradeLogWide(platform::FixedText(price, 2));
         }
         std::wstring detail = std::wstring(order.IsBuy() ? L"Buy" : L"Sell") + L" " +

@@ -36,12 +36,9 @@ double OrvaAccount::GetNetDeltaPosition(bool inUnits) const {
     const double shortSide = optionDeltaTotalsChart[3] + optionDeltaTotalsChart[0] + shortNet;
     const double net = longSide - shortSide;
     if (inUnits) {
-        double size = 0.0;
-        try {
-            size = std::trunc(static_cast<double>(FuturesSymbolOf(chart->GetContractKey().GetSymbolId()).GetContractSize()));
-        } catch (const std::exception&) {
-            // a spread or unknown symbol has no units
-        }
+        double size = 0.0;  // a spread or unknown symbol has no units
+        if (const orva::marketdata::VSymbolFutures* symbol = FindFuturesSymbol(chart->GetContractKey().GetSymbolId()))
+            size = std::trunc(static_cast<double>(symbol->GetContractSize()));
         return static_cast<double>(physicalCountsChart[1]) + size * net;
     }
     return std::round(net + static_cast<double>(physicalCountsChart[0]));

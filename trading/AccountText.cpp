@@ -306,12 +306,10 @@ void OrvaAccount::ReleaseDataSets() {
 void OrvaAccount::ReattachDataSets() {
     auto bind = [](OrderBase& o) {
         if (o.contract == ContractKey()) return;
-        try {
-            o.SetContract(o.contract);
-        } catch (const std::exception& e) {
-            LogLookupFailure(o.contract, "the order stays without its data, the recompute leaves it out", e);
-            // stays without data; the recompute leaves it out
-        }
+        // stays without data; the recompute leaves it out
+        if (!o.SetContract(o.contract))
+            LogLookupFailure(o.contract, "the order stays without its data, the recompute leaves it out",
+                             MissingContractReason(o.contract, o.Kind() == OrderKind::Option));
     };
     for (const auto& top : orders_.Orders()) {
         bind(*top);

@@ -247,18 +247,16 @@ std::vector<std::string> ListContractMonths(const std::string& code, std::string
 
 std::string FormatHedgePrice(double dollars, const ContractKey& contract) {
     std::string text;
-    try {
-        marketdata::VSymbol* symbol = HedgeDatabase().GetSymbol(contract.GetSymbolId());
-        // A quotation in cents is shown in dollars with its cents: the symbol's
-        // fractional notation of the dollar figure would keep only the whole
-        // dollars, and a position saved again from the page would lose the rest.
-        if (auto* futures = dynamic_cast<marketdata::VSymbolFutures*>(symbol); futures && futures->IsGrain())
-            return HedgeFixed2(dollars / 100);
-        if (symbol) text = symbol->FormatPrice(dollars);
-    } catch (const std::exception& e) {
-        LogLookupFailure(contract, "the hedge price is shown unformatted", e);
-        text.clear();
-    }
+    marketdata::VSymbol* symbol = HedgeDatabase().FindSymbol(contract.GetSymbolId());
+    // A quotation in cents is shown in dollars with its cents: the symbol's
+    // fractional notation of the dollar figure would keep only the whole
+    // dollars, and a position saved again from the page would lose the rest.
+    if (auto* futures = dynamic_cast<marketdata::VSymbolFutures*>(symbol); futures && futures->IsGrain())
+        return HedgeFixed2(dollars / 100);
+    if (symbol != nullptr)
+        text = symbol->FormatPrice(dollars);
+    else
+        LogLookupFailure(contract, "the hedge price is shown unformatted", "Symbol for id not found");
     std::size_t start = 0;
     while (start < text.size() && text[start] == ' ') ++start;
     double value = 0;
@@ -425,11 +423,7 @@ HedgeSaveResult ParsePositionJson(OrvaAccount& account, const std::string& pageJ
     auto* futures = dynamic_cast<marketdata::VSymbolFutures*>(symbol);
     bool contractFound = false;
     if (futures) {
-        try {
-            contractFound = futures->FindContract(code) != nullptr;
-        } catch (const std::exception&) {
-            contractFound = false;  // the page is told below
-        }
+        contractFound = futures->HasContract(code);  // the page is told below when not
     }
     if (!symbol || !contractFound) {
         result.message = L"The hedge position names a commodity or marketing month this program does not hold.";

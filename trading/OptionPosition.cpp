@@ -30,10 +30,15 @@ double OptionPosition::GetEntryPremium(double rate, UnpricedOptions& unpriced) {
         const std::size_t index = BarOnOrAfter(bars, fillDate);
         if (index >= bars.size() || !(bars[index].GetDate() == fillDate)) return -1.0;
         const auto bar = bars.begin() + static_cast<std::ptrdiff_t>(index);
-        orva::marketdata::VDataSetOptions& series =
-            contractData->FindNextStrike(static_cast<float>(strike), isPut ? 'P' : 'C');
-        if (index >= series.Records().size()) return -1.0;
-        const std::optional<double> priced = PricedOptionPrice(series, index, key, unpriced);
+        orva::marketdata::VDataSetOptions* series =
+            contractData->FindNextStrikeSeries(static_cast<float>(strike), isPut ? 'P' : 'C');
+        if (series == nullptr) {
+            platform::LogOnceLine() << "Account: the entry premium of an option could not be worked out: "
+                                       "Strike not found";
+            return -1.0;
+        }
+        if (index >= series->Records().size()) return -1.0;
+        const std::optional<double> priced = PricedOptionPrice(*series, index, key, unpriced);
         if (!priced) return -1.0;
         const double settlement = *priced;
         const double t = static_cast<double>(underlying.GetOptionExpirationDay().Compare(fillDate)) / 360.0;

@@ -32,12 +32,9 @@ constexpr std::array<PhysicalSetupColumn, 11> kPhysicalSetupColumns = {{
 }};
 
 marketdata::VSymbol* PhysicalSetupSymbol(const HedgeInfo& p) {
-    try {
-        return marketdata::TheSymbolDatabase().GetSymbol(p.contract.GetSymbolId());
-    } catch (const std::exception& e) {
-        LogLookupFailure(p.contract, "the hedge row shows no commodity", e);
-        return nullptr;
-    }
+    marketdata::VSymbol* symbol = marketdata::TheSymbolDatabase().FindSymbol(p.contract.GetSymbolId());
+    if (symbol == nullptr) LogLookupFailure(p.contract, "the hedge row shows no commodity", "Symbol for id not found");
+    return symbol;
 }
 
 /// A whole number with the user's digit grouping, a blank and the unit.
@@ -75,13 +72,13 @@ std::wstring PhysicalSetupCell(const HedgeInfo& p, int dataId, std::int32_t rema
     case 3: {
         auto* futures = dynamic_cast<marketdata::VSymbolFutures*>(symbol);
         if (!futures) return {};
-        try {
-            const marketdata::FuturesDataHandle month = futures->FindContract(p.contract.GetContractCode());
-            return month ? platform::Utf8ToWide(month->GetDescription(0)) : std::wstring();
-        } catch (const std::exception& e) {
-            LogLookupFailure(p.contract, "the hedge row shows no month", e);
+        const marketdata::FuturesDataHandle month =
+            FindFuturesMonth(p.contract.GetSymbolId(), p.contract.GetContractCode());
+        if (!month) {
+            LogLookupFailure(p.contract, "the hedge row shows no month", MissingContractReason(p.contract));
             return {};
         }
+        return platform::Utf8ToWide(month->GetDescription(0));
     }
     case 9: return p.acres == 0 ? std::wstring() : std::to_wstring(p.acres);
     case 5: return p.yieldPerAcre < 1 ? std::wstring() : PhysicalSetupUnits(p.yieldPerAcre, unit);
