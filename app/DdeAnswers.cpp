@@ -69,17 +69,21 @@ std::optional<std::string> DdeAnswers::Request(std::string_view topic, std::stri
 }
 
 std::optional<float> LastCloseInDatabase(const std::string& code) {
-    try {
-        auto* symbol = dynamic_cast<orva::marketdata::VSymbolFutures*>(
-            orva::marketdata::TheSymbolDatabase().FindBySymbol(orva::marketdata::SymbolRoot(code)));
-        if (symbol == nullptr) return std::nullopt;
-        const orva::marketdata::FuturesDataHandle month = symbol->FindContract(orva::marketdata::ContractSuffix(code));
-        if (!month || month->GetRecords().empty()) return std::nullopt;
-        return month->GetRecords().back().GetClose();
-    } catch (const std::exception& e) {
-        orva::platform::LogOnceLine() << "Data exchange: no last close of " << code << ": " << e.what();
+    auto noClose = [&](const char* reason) -> std::optional<float> {
+        orva::platform::LogOnceLine() << "Data exchange: no last close of " << code << ": " << reason;
         return std::nullopt;
-    }
+    };
+    const std::string root = orva::marketdata::SymbolRoot(code);
+    if (root.empty()) return noClose("empty symbol");
+    orva::marketdata::VSymbol* registered = orva::marketdata::TheSymbolDatabase().SymbolWithCode(root);
+    if (registered == nullptr) return noClose("No such symbol");
+    auto* symbol = dynamic_cast<orva::marketdata::VSymbolFutures*>(registered);
+    if (symbol == nullptr) return std::nullopt;
+    const std::string month = orva::marketdata::ContractSuffix(code);
+    if (!symbol->HasContract(month)) return noClose(symbol->FuturesContracts().empty() ? "No contracts" : "Not found");
+    const orva::marketdata::FuturesDataHandle data = symbol->FindContract(month);
+    if (!data || data->GetRecords().empty()) return std::nullopt;
+    return data->GetRecords().back().GetClose();
 }
 
 std::filesystem::path DdeSocketPath() {

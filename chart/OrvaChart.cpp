@@ -462,7 +462,11 @@ double OrvaChart::ParseOptionPrice(const std::wstring& text) const {
 }
 
 void OrvaChart::LogFailure(std::string_view what, const std::exception& e) const {
-    orva::platform::LogOnceLine() << "Chart " << contractKey.BuildTextA() << ": " << what << ": " << e.what();
+    LogFailure(what, std::string_view(e.what()));
+}
+
+void OrvaChart::LogFailure(std::string_view what, std::string_view reason) const {
+    orva::platform::LogOnceLine() << "Chart " << contractKey.BuildTextA() << ": " << what << ": " << reason;
 }
 
 void OrvaChart::SetPriceFormat(int form) {

@@ -188,6 +188,8 @@ public:
     /// Names a failure of the chart's work in the log with the chart's contract
     /// (once per text: the failures of a repaint come again with every repaint).
     void LogFailure(std::string_view what, const std::exception& e) const;
+    /// The same for a lookup that found nothing, with the reason in words.
+    void LogFailure(std::string_view what, std::string_view reason) const;
 
     // ---- Contract dates and symbol terms ----------------------------
     std::wstring GetLastTradingDayText() const;

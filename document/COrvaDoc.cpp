@@ -1306,11 +1306,8 @@ void COrvaDoc::CheckBookCommodities(std::string_view bookText) {
     std::set<std::int32_t> missing;
     for (std::int32_t id : named) {
         if (selected.count(id)) continue;
-        try {
-            if (const orva::marketdata::VSymbol* symbol = symbols_->GetSymbol(id)) missing.insert(symbol->GetId());
-        } catch (const std::exception&) {
-            // not a symbol of the database: nothing to select
-        }
+        // not a symbol of the database: nothing to select
+        if (const orva::marketdata::VSymbol* symbol = symbols_->FindSymbol(id)) missing.insert(symbol->GetId());
     }
     if (missing.empty()) return;
     plat::ShowMessageBox(L"This book file has commodities that aren't selected in the Commodity Chooser.\n\n"

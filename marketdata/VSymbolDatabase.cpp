@@ -187,9 +187,15 @@ VSymbol* VSymbolDatabase::SymbolWithCode(const std::string& code) const {
 
 VSymbol* VSymbolDatabase::FindByName(const std::string& name) const {
     ORVA_REQUIRE(!name.empty(), "empty name");
+    VSymbol* symbol = SymbolWithName(name);
+    ORVA_REQUIRE(symbol != nullptr, "No such name");
+    return symbol;
+}
+
+VSymbol* VSymbolDatabase::SymbolWithName(const std::string& name) const {
     for (const auto& [id, symbol] : symbols_)
         if (symbol->GetName() == name) return symbol.get();
-    ORVA_FAIL("No such name");
+    return nullptr;
 }
 
 int VSymbolDatabase::GetIdBySymbol(const std::string& text) const { return FindBySymbol(text)->GetId(); }

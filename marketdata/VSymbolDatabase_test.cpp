@@ -82,6 +82,14 @@ TEST(SymbolDatabase, LookupsByIdCodeAndName) {
         {"unknown name", [&] { db.FindByName("Oats"); }, "No such name"},
     };
     for (const Case& c : cases) EXPECT_EQ(ErrorOf(c.call), c.error) << c.name;
+
+    // The lookups that may miss answer null where those throw.
+    EXPECT_EQ(db.SymbolWithName("Corn")->GetId(), 12);
+    EXPECT_EQ(db.SymbolWithCode("@C")->GetId(), 15);
+    EXPECT_EQ(db.FindSymbol(20)->GetCode(), "ZW");
+    for (const char* name : {"", "Oats", "corn"}) EXPECT_EQ(db.SymbolWithName(name), nullptr) << name;
+    for (const char* code : {"", "zw", "C"}) EXPECT_EQ(db.SymbolWithCode(code), nullptr) << code;
+    EXPECT_EQ(db.FindSymbol(99), nullptr);
 }
 
 TEST(SymbolDatabase, DuplicateIdIsRefusedAndRenameRekeysTheCode) {

@@ -368,13 +368,9 @@ marketdata::VDataSetOptions* FindDataOption(chart::OrvaChart& chart) {
     if (chart.GetChartType() == chart::chart_type::kSpread || chart.IsSpread()) return nullptr;
     if (chart.optionStrike <= 0) chart.PrepareSTRK();
     if (!chart.optionsMonth || chart.optionStrike <= 0) return nullptr;
-    try {
-        marketdata::VDataSetOptions& option = chart.optionsMonth->FindNextStrike(chart.optionStrike, chart.optionKind);
-        return &option;
-    } catch (const std::exception& e) {
-        chart.LogFailure("the chosen option strike is not in the chain", e);
-        return nullptr;
-    }
+    marketdata::VDataSetOptions* option = chart.optionsMonth->FindNextStrikeSeries(chart.optionStrike, chart.optionKind);
+    if (option == nullptr) chart.LogFailure("the chosen option strike is not in the chain", "Strike not found");
+    return option;
 }
 
 std::wstring DataCellText(chart::OrvaChart& chart, const DataSetInfoArray& sets, int row, int gridColumn,

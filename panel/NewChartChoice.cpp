@@ -79,15 +79,14 @@ ChartChoices ChartChoicesFor(marketdata::VSymbolFutures& symbol, const VDate& to
     }
     out.proposed = NearestLiveMonth(calendar, today, [&](std::size_t i) {
         MonthDays days;
-        try {
-            const marketdata::FuturesDataHandle data = symbol.FindContract(codes[i]);
-            if (!data->GetRecords().empty()) days.lastBar = data->GetRecords().back().GetDate();
-            days.lastTradingDay = data->GetLastTradingDay();
-        } catch (const std::exception& e) {
+        if (!symbol.HasContract(codes[i])) {
             // A month whose bars cannot be read is passed over.
-            platform::LogLine() << "The bars of " << symbol.GetName() << " " << codes[i]
-                                << " could not be read: " << e.what();
+            platform::LogLine() << "The bars of " << symbol.GetName() << " " << codes[i] << " could not be read: Not found";
+            return days;
         }
+        const marketdata::FuturesDataHandle data = symbol.FindContract(codes[i]);
+        if (!data->GetRecords().empty()) days.lastBar = data->GetRecords().back().GetDate();
+        days.lastTradingDay = data->GetLastTradingDay();
         return days;
     });
     for (const LongTermChoice& choice : kLongTermChoices) out.items.push_back({choice.kind, choice.text, choice.code});

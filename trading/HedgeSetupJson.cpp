@@ -58,11 +58,7 @@ marketdata::VSymbolDatabase& HedgeDatabase() { return marketdata::TheSymbolDatab
 /// The symbol of a full name; null when the database holds none.
 marketdata::VSymbol* HedgeSymbolNamed(const std::string& name) {
     if (name.empty()) return nullptr;
-    try {
-        return HedgeDatabase().FindByName(name);
-    } catch (const std::exception&) {
-        return nullptr;  // a name the database does not hold: the answer asked for
-    }
+    return HedgeDatabase().SymbolWithName(name);  // null for a name the database does not hold
 }
 
 bool HedgeDatabaseEmpty() {
@@ -197,7 +193,7 @@ std::vector<std::string> ListContractMonths(const std::string& code, std::string
     int latestYear = -1;
     std::string sector;
     try {
-        auto* symbol = dynamic_cast<marketdata::VSymbolFutures*>(HedgeDatabase().FindBySymbol(code));
+        auto* symbol = dynamic_cast<marketdata::VSymbolFutures*>(HedgeDatabase().SymbolWithCode(code));
         if (!symbol) return {};
         sector = symbol->GetGroup();
         int currentYear = 0, m = 0, d = 0;
