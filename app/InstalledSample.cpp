@@ -64,14 +64,14 @@ std::vector<std::string> NoChartLines(const fs::path& dataFolder, const fs::path
     std::vector<std::string> lines{"This book has no charts yet."};
     const fs::path book = SampleBookToOpen(dataFolder, sampleFolder);
     if (noMarketData) {
-        lines.push_back("Your data folder has no market data yet:");
-        lines.push_back("File > Download Data downloads it from your data service.");
+        lines.emplace_back("Your data folder has no market data yet:");
+        lines.emplace_back("File > Download Data downloads it from your data service.");
     }
     if (book.empty()) {
-        lines.push_back("Open a book with File > Open.");
+        lines.emplace_back("Open a book with File > Open.");
     } else {
-        lines.push_back("Open a book with File > Open, such as the sample book");
-        lines.push_back(book.string());
+        lines.emplace_back("Open a book with File > Open, such as the sample book");
+        lines.emplace_back(book.string());
     }
     return lines;
 }

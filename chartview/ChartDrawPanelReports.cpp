@@ -180,9 +180,9 @@ struct CotFigures {
 };
 
 const CotRows& CotRowsOf(const OrvaChart& c) {
-    static const CotRows kNone;
+    static const CotRows kNoRows;
     const auto* symbol = dynamic_cast<const orva::marketdata::VSymbolFutures*>(c.GetSymbol());
-    return symbol != nullptr ? symbol->GetCotSet().Rows() : kNone;
+    return symbol != nullptr ? symbol->GetCotSet().Rows() : kNoRows;
 }
 
 /// The drawn bars held within the chart's bars (F' and L').

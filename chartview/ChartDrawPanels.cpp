@@ -341,18 +341,14 @@ IndicatorPanels::IndicatorPanels(ChartDraw& painter, DrawSurface& dc, PanelValue
 float IndicatorPanels::Value(int id, int bar) const { return values_(id, bar); }
 
 std::vector<int> IndicatorPanels::ShowAllOrder(bool momentumAsLine) {
-    std::vector<int> order{study::kSeas, study::kCot, study::kVoi};
-    if (momentumAsLine) {
-        order.insert(order.end(), {study::kMacd, study::kMom});
-    } else {
-        order.insert(order.end(), {study::kMom, study::kMacd});
-    }
-    order.insert(order.end(),
-                 {study::kProb, study::kFsto, study::kSsto, study::kRsi, study::kAd, study::kWpr, study::kHvol,
-                  study::kDmi, study::kCci, study::kOsv, study::kStrk, study::kAtr, study::kCmf, study::kGtr,
-                  study::kKst, study::kMfi, study::kPpo, study::kPvo, study::kObv, study::kRoc, study::kSrsi,
-                  study::kTrix, study::kUlt, study::kPercentB, study::kBw, study::kRibbon, study::kQuartzNine});
-    return order;
+    // Momentum drawn as a line comes after the MACD, as bars before it.
+    const int fourth = momentumAsLine ? study::kMacd : study::kMom;
+    const int fifth = momentumAsLine ? study::kMom : study::kMacd;
+    return {study::kSeas, study::kCot,  study::kVoi,  fourth,       fifth,         study::kProb,   study::kFsto,
+            study::kSsto, study::kRsi,  study::kAd,   study::kWpr,  study::kHvol,  study::kDmi,    study::kCci,
+            study::kOsv,  study::kStrk, study::kAtr,  study::kCmf,  study::kGtr,   study::kKst,    study::kMfi,
+            study::kPpo,  study::kPvo,  study::kObv,  study::kRoc,  study::kSrsi,  study::kTrix,   study::kUlt,
+            study::kPercentB, study::kBw, study::kRibbon, study::kQuartzNine};
 }
 
 std::vector<int> IndicatorPanels::Dispatch() {

@@ -15,7 +15,10 @@
 
 namespace orva::document {
 
-namespace {
+// The two helpers of a run's context are in this namespace, not an unnamed
+// one: the context's Impl holds them, and a class with linkage whose members
+// are of an unnamed namespace's types could not be one class in two units
+// (gcc says so where this file is compiled in a batch with others).
 
 /// The book as a run sees it: the current chart's view, and a view of any
 /// other chart made when the run first asks for it by its instance id.
@@ -53,8 +56,6 @@ public:
         platform::ShowMessageBox(text, caption, platform::kMbOk, platform::PromptOwner::MainWindow);
     }
 };
-
-}  // namespace
 
 struct BookAutopilotContext::Impl {
     Impl(COrvaDoc& doc, chart::OrvaChart& chart, bool withOrders)

@@ -23,7 +23,12 @@ using QuadMask = std::int64_t __attribute__((vector_size(32)));
 
 /// PairLanes' loads, stores and splats for four lanes: for use only within
 /// functions built for AVX (where the quads pass by value between inlined
-/// calls, never the baseline way).
+/// calls, never the baseline way). gcc notes that a quad returned by value
+/// from a function built for the baseline is passed another way than with
+/// AVX: these are always inlined into the AVX functions, so no call of them
+/// passes a quad at all, and the note is silenced for them alone.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wpsabi"
 struct QuadLanes {
     using Lanes = DoubleQuad;
     static constexpr std::size_t kWide = 4;
@@ -35,5 +40,6 @@ struct QuadLanes {
     [[gnu::always_inline]] static void Store(double* p, Lanes v) { StoreQuad(p, v); }
     [[gnu::always_inline]] static Lanes Splat(double v) { return Lanes{v, v, v, v}; }
 };
+#pragma GCC diagnostic pop
 
 }  // namespace orva::indicators::detail

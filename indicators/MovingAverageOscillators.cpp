@@ -128,13 +128,14 @@ void MacdLines(GroupSeries<12>& out, std::size_t i, std::size_t count, const dou
                const MacdOptions& options, std::array<double, 3> factors, std::uint64_t* tests) {
     const bool histogram = options.signalLines == 1;
     auto run = [&](auto lines, auto trigger, auto zero, auto on) {
-        constexpr bool kLines = decltype(lines)::value, kTrigger = decltype(trigger)::value;
+        constexpr bool kHistogram = decltype(lines)::value, kTrigger = decltype(trigger)::value;
         constexpr bool kZero = decltype(zero)::value, kOn = decltype(on)::value;
 #if defined(ORVA_X86_ENCODINGS)
         if (kOn && QuadDivisions())
-            return MacdLinesCallAvx<kLines, kTrigger, kZero, kOn>(out, i, count, close, options.negate, factors, tests);
+            return MacdLinesCallAvx<kHistogram, kTrigger, kZero, kOn>(out, i, count, close, options.negate, factors,
+                                                                      tests);
 #endif
-        MacdLinesCall<kLines, kTrigger, kZero, kOn>(out, i, count, close, options.negate, factors, tests);
+        MacdLinesCall<kHistogram, kTrigger, kZero, kOn>(out, i, count, close, options.negate, factors, tests);
     };
     using Yes = std::true_type;
     using No = std::false_type;

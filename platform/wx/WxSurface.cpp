@@ -382,12 +382,15 @@ struct WxSurface::Impl {
     const wxGraphicsPen& PenFor(const Pen& pen, bool crispEnds, bool shape) {
         for (const KeptPen& p : pens)
             if (p.crispEnds == crispEnds && p.shape == shape && p.pen == pen) return p.made;
-        KeptPen made{pen, crispEnds, shape, MakePen(pen, crispEnds, shape)};
-        if (pens.size() < kKept) return pens.emplace_back(std::move(made)).made;
-        KeptPen& slot = pens[nextPen];
-        nextPen = (nextPen + 1) % kKept;
-        slot = std::move(made);
-        return slot.made;
+        KeptPen* slot = nullptr;
+        if (pens.size() < kKept) {
+            slot = &pens.emplace_back();
+        } else {
+            slot = &pens[nextPen];
+            nextPen = (nextPen + 1) % kKept;
+        }
+        *slot = {pen, crispEnds, shape, MakePen(pen, crispEnds, shape)};
+        return slot->made;
     }
 
     // crispEnds: a 1-pixel line ends on the pixel edge even with round caps.
