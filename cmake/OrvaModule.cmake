@@ -185,6 +185,7 @@ function(orva_fuzz_targets)
     target_compile_definitions(${name} PRIVATE ORVA_SAMPLE_DATA_DIR="${ORVA_SAMPLE_DATA_DIR}"
                                                ORVA_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
     add_dependencies(fuzz ${name})
+    set_property(GLOBAL APPEND PROPERTY ORVA_FUZZ_TARGET_NAMES ${name})
     set(seeds ${CMAKE_CURRENT_SOURCE_DIR}/testdata/fuzz/${name})
     set(work ${CMAKE_CURRENT_BINARY_DIR}/${name}_corpus)
     if(ORVA_BUILD_TESTS)
