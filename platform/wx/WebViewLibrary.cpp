@@ -8,7 +8,7 @@
 #include "platform/Log.h"
 
 #ifndef ORVA_WX_WEBVIEW_LIBRARY
-#error "ORVA_WX_WEBVIEW_LIBRARY names the toolkit's web view library (set by the build)"
+#error "The build defines ORVA_WX_WEBVIEW_LIBRARY as the file name of the toolkit's web view library"
 #endif
 
 namespace orva::platform {
