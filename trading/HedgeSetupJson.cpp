@@ -386,8 +386,12 @@ HedgeSaveResult ParsePositionJson(OrvaAccount& account, const std::string& pageJ
 
     std::int32_t quantity = 0, yield = 0, acres = 0;
     double breakeven = 0, basis = 0, multiplier = 0;
+    // The page shows no yield or acres where the position has none (and for
+    // commodities not grown on acres): a blank field there is none.
     for (auto [name, out] : {std::pair{"TotalQty", &quantity}, {"YieldPerAcre", &yield}, {"Acres", &acres}})
-        if (auto failure = HedgeReadInt(texts[name], *out)) {
+        if (std::string_view(name) != "TotalQty" && texts[name].find_first_not_of(" \t") == std::string::npos)
+            *out = 0;
+        else if (auto failure = HedgeReadInt(texts[name], *out)) {
             result.message = *failure;
             return result;
         }

@@ -211,7 +211,11 @@ TEST_F(HedgeJsonTest, SavedPositionsReadBackThroughTheirDocument) {
         nlohmann::json again = back;
         again["Breakeven"] = doc["Breakeven"];
         again["Basis"] = doc["Basis"];
-        // The page sends "0" for acres and yields it leaves empty.
+        // The document as written reads back too, blank acres and yields
+        // included (none)...
+        const HedgeSaveResult asWritten = Save(again);
+        ASSERT_EQ(asWritten.record, saved.record) << c.name << ": " << platform::WideToUtf8(asWritten.message);
+        // ...and as the page sends it, with "0" for acres and yields it leaves empty.
         for (const char* member : {"Acres", "YieldPerAcre"})
             if (again[member] == "") again[member] = "0";
         const HedgeSaveResult second = Save(again);
