@@ -12,6 +12,7 @@
 #include "settings/SettingIds.h"
 #include "trading/ContractLookup.h"
 #include "trading/OrvaAccount.h"
+#include "trading/PriceRounding.h"
 #include "trading/TagText.h"
 
 namespace orva::trading {
@@ -146,7 +147,14 @@ void OrvaAccount::ProcessFuturesOrder(FuturesOrder& order) {
         if (spreadLeg) {
             // A spread with a leg count of 0 has no bars to test.
             if (order.spreadKey.GetFirstQuantity() <= 0 || order.spreadKey.GetSecondQuantity() <= 0) return;
-            if (!order.SpreadData()) order.SetSpreadData(BuildSpreadMonth(order.spreadKey));
+            if (!order.SpreadData()) {
+                if (FindSymbolOfKey(order.spreadKey) == nullptr) {  // a leg the database lacks: not replayed
+                    LogLookupFailure(order.contract, "the order was not replayed in this recompute",
+                                     MissingSymbolReason(order.spreadKey));
+                    return;
+                }
+                order.SetSpreadData(BuildSpreadMonth(order.spreadKey));
+            }
             month = order.SpreadData();
         } else {
             if (!order.ContractData())

@@ -13,6 +13,7 @@
 #include "trading/ContractLookup.h"
 #include "trading/OrderPriceRules.h"
 #include "trading/OrvaAccount.h"
+#include "trading/PriceRounding.h"
 
 namespace orva::trading {
 
@@ -60,7 +61,14 @@ bool OrvaAccount::MoveOrder(OrderBase* order, float price, const VDate& date, bo
             return false;
         }
         if (leg) {
-            if (!o.SpreadData()) o.SetSpreadData(BuildSpreadMonth(o.spreadKey));
+            if (!o.SpreadData()) {
+                if (FindSymbolOfKey(o.spreadKey) == nullptr) {  // a leg the database lacks: no move
+                    platform::LogLine() << "MoveOrder failed to get contract for " << key.BuildTextA()
+                                        << " error: " << MissingSymbolReason(o.spreadKey);
+                    return false;
+                }
+                o.SetSpreadData(BuildSpreadMonth(o.spreadKey));
+            }
             series = o.SpreadData();
         }
         const orva::marketdata::VDataRecInterval* bar = series ? MonthBarFrom(*series, date) : nullptr;

@@ -12,6 +12,7 @@
 #include "trading/ContractLookup.h"
 #include "trading/OrderPriceRules.h"
 #include "trading/OrvaAccount.h"
+#include "trading/PriceRounding.h"
 
 namespace orva::trading {
 
@@ -58,6 +59,10 @@ ContractKey SecondLeg(const ContractKey& spread) {
 /// The high and low of the spread's own bar on or after `date`; zeros when
 /// the spread has no such bar or cannot be built.
 std::pair<double, double> SpreadHighLow(const ContractKey& spreadKey, const VDate& date) {
+    if (FindSymbolOfKey(spreadKey) == nullptr) {
+        LogLookupFailure(spreadKey, "the spread's bar could not be built, zeros taken", MissingSymbolReason(spreadKey));
+        return {0.0, 0.0};
+    }
     try {
         orva::marketdata::FuturesDataHandle spread = BuildSpreadMonth(spreadKey);
         for (const auto& bar : spread->GetRecords())
