@@ -23,52 +23,53 @@ namespace orva::app {
 namespace {
 
 using A = FrameAction;
+namespace tt = orva::tools::tooltype;
 using orva::document::CommandState;
 namespace setting = orva::settings::setting;
 
 constexpr FrameCommand kCommands[] = {
     // Tools: the next mouse press on the chart places one of these.
-    {32801, "Pointer", A::SelectTool, 0},
-    {32873, "Line", A::SelectTool, 35},
-    {32874, "Multi Line", A::SelectTool, 2},
-    {32908, "Rectangle", A::SelectTool, 3},
-    {32822, "Circle", A::SelectTool, 4},
-    {32860, "Head and Shoulders", A::SelectTool, 5},
-    {32838, "Elliott Wave", A::SelectTool, 6},
-    {32843, "50%", A::SelectTool, 7},
-    {32841, "Fibonacci Ruler", A::SelectTool, 8},
-    {32863, "Narrow Sideways Channel", A::SelectTool, 9},
-    {32934, "Trend Channel", A::SelectTool, 10},
-    {32792, "123 / ABC", A::SelectTool, 11},
-    {32830, "Dart / Blip", A::SelectTool, 12},
-    {32851, "Gann Fan", A::SelectTool, 13},
-    {32933, "Trend Fan", A::SelectTool, 14},
-    {32989, "Wedge", A::SelectTool, 15},
-    {32803, "Bear Bull", A::SelectTool, 16},
-    {32909, "Risk / Reward", A::SelectTool, 17},
-    {32835, "Dollar Calculator", A::SelectTool, 18},
-    {32932, "Text", A::SelectTool, 19},
-    {32925, "Flag", A::SelectTool, 20},
-    {32802, "Arrow", A::SelectTool, 21},
-    {32831, "Day Offset", A::SelectTool, 22},
-    {32842, "Fibonacci Time Zones", A::SelectTool, 23},
-    {32892, "Andrews Pitchfork", A::SelectTool, 24},
-    {32840, "Fibonacci Arcs", A::SelectTool, 25},
-    {32881, "50% / N%", A::SelectTool, 26},
-    {32829, "Crosshair", A::SelectTool, 27},
-    {32796, "Place Futures Order", A::SelectTool, 28},
-    {32800, "Arc", A::SelectTool, 29},
-    {32804, "", A::SelectTool, 30},
-    {32852, "Directional Movement", A::SelectTool, 31},
-    {32795, "Place Put Option Order", A::SelectTool, 33},
-    {32794, "Place Call Option Order", A::SelectTool, 34},
-    {33972, "Raff Regression Channel", A::SelectTool, 38},
+    {32801, "Pointer", A::SelectTool, tt::kNone},
+    {frame_cmd::kLine, "Line", A::SelectTool, tt::kLineAR},
+    {32874, "Multi Line", A::SelectTool, tt::kLineMulti},
+    {32908, "Rectangle", A::SelectTool, tt::kRect},
+    {32822, "Circle", A::SelectTool, tt::kCircle},
+    {32860, "Head and Shoulders", A::SelectTool, tt::kHeadShoulders},
+    {32838, "Elliott Wave", A::SelectTool, tt::kElliot},
+    {frame_cmd::kFifty, "50%", A::SelectTool, tt::kFifty},
+    {32841, "Fibonacci Ruler", A::SelectTool, tt::kFibonacci},
+    {32863, "Narrow Sideways Channel", A::SelectTool, tt::kHChannel},
+    {32934, "Trend Channel", A::SelectTool, tt::kTChannel},
+    {32792, "123 / ABC", A::SelectTool, tt::kOneTwoThree},
+    {32830, "Dart / Blip", A::SelectTool, tt::kDart},
+    {32851, "Gann Fan", A::SelectTool, tt::kGannFan},
+    {32933, "Trend Fan", A::SelectTool, tt::kTrendFan},
+    {32989, "Wedge", A::SelectTool, tt::kWedge},
+    {frame_cmd::kBearBull, "Bear Bull", A::SelectTool, tt::kBearBull},
+    {32909, "Risk / Reward", A::SelectTool, tt::kRiskReward},
+    {32835, "Dollar Calculator", A::SelectTool, tt::kDollarCalc},
+    {32932, "Text", A::SelectTool, tt::kText},
+    {32925, "Flag", A::SelectTool, tt::kStamp},
+    {32802, "Arrow", A::SelectTool, tt::kArrow},
+    {32831, "Day Offset", A::SelectTool, tt::kDayOffset},
+    {32842, "Fibonacci Time Zones", A::SelectTool, tt::kFibTimeZone},
+    {32892, "Andrews Pitchfork", A::SelectTool, tt::kPitchfork},
+    {32840, "Fibonacci Arcs", A::SelectTool, tt::kFibArcs},
+    {32881, "50% / N%", A::SelectTool, tt::kNPercent},
+    {32829, "Crosshair", A::SelectTool, tt::kCrosshair},
+    {frame_cmd::kPlaceFuturesOrder, "Place Futures Order", A::SelectTool, tt::kOrderFutures},
+    {32800, "Arc", A::SelectTool, tt::kArc},
+    {32804, "", A::SelectTool, tt::kBezier},
+    {32852, "Directional Movement", A::SelectTool, tt::kPan},
+    {frame_cmd::kPlacePutOption, "Place Put Option Order", A::SelectTool, tt::kPlacePut},
+    {frame_cmd::kPlaceCallOption, "Place Call Option Order", A::SelectTool, tt::kPlaceCall},
+    {33972, "Raff Regression Channel", A::SelectTool, tt::kRegression},
     // Chart types and the chart's own keys.
     {32777, "Daily Chart", A::ChartType, 1},
     {32990, "Long Term Daily", A::ChartType, 2},
     {32778, "Long Term Weekly", A::ChartType, 3},
     {32776, "Long Term Monthly", A::ChartType, 4},
-    {32772, "Center Chart", A::CenterChart, 0},
+    {frame_cmd::kCenterChart, "Center Chart", A::CenterChart, 0},
     {32931, "", A::NextStudy, 0},
     {1051, "", A::F9Toggle, 0},
     // Play Controls.
@@ -94,12 +95,12 @@ constexpr FrameCommand kCommands[] = {
     {57601, "Open", A::FileMenu, kFileOpen},
     {57603, "Save", A::FileMenu, kFileSave},
     {32848, "Screen Capture", A::FileMenu, kFileCapture},
-    {32936, "Commodity Chooser", A::CommodityChooser, 0},
-    {32844, "Commodity Chooser", A::CommodityChooser, 0},
+    {frame_cmd::kCommodityChooserButton, "Commodity Chooser", A::CommodityChooser, 0},
+    {frame_cmd::kCommodityChooser, "Commodity Chooser", A::CommodityChooser, 0},
     {32836, "Download Data", A::DownloadData, 0},
-    {976, "", A::DownloadData, 0},
+    {frame_cmd::kDownloadData, "", A::DownloadData, 0},
     // Order placement dialogs of physical commodities.
-    {33958, "Place Physical Commodity Cash Transaction", A::PhysicalCash, 36},
+    {frame_cmd::kPhysicalCash, "Place Physical Commodity Cash Transaction", A::PhysicalCash, tt::kOrderPhysical},
     {33962, "Open Physical Commodities Setup", A::PhysicalSetup, 0},
     // Overlay buttons (run by the book).
     {33912, "Toggle Crest Lines", A::DocOverlay, 0},
@@ -169,28 +170,28 @@ constexpr FrameCommand kCommands[] = {
     {33898, "", A::ToggleBar, 342},
     {32951, "", A::ToggleBar, 340},
     {32940, "", A::ToggleBar, 32940},
-    {33965, "", A::PositionFilter, static_cast<int>(PositionFilter::All)},
-    {33966, "", A::PositionFilter, static_cast<int>(PositionFilter::Physical)},
+    {frame_cmd::kPositionFilterAll, "", A::PositionFilter, static_cast<int>(PositionFilter::All)},
+    {frame_cmd::kPositionFilterPhysical, "", A::PositionFilter, static_cast<int>(PositionFilter::Physical)},
     {33967, "", A::PositionFilter, static_cast<int>(PositionFilter::FuturesAndOptions)},
-    {33968, "", A::PositionFilter, static_cast<int>(PositionFilter::Futures)},
+    {frame_cmd::kPositionFilterFutures, "", A::PositionFilter, static_cast<int>(PositionFilter::Futures)},
     {33969, "", A::PositionFilter, static_cast<int>(PositionFilter::Options)},
-    {33959, "", A::PhysicalCommodities, 0},
-    {33961, "", A::PhysicalSetup, 0},
-    {33916, "", A::Dialog, kEulaDialog},
-    {33895, "", A::Dialog, kLiveSupportDialog},
-    {32945, "", A::Dialog, kLongTermDialog},
-    {32952, "", A::Dialog, kSpreadMarginsDialog},
-    {33957, "", A::Dialog, kDataDownloadSettingsDialog},
+    {frame_cmd::kPhysicalCommodities, "", A::PhysicalCommodities, 0},
+    {frame_cmd::kPhysicalSetup, "", A::PhysicalSetup, 0},
+    {frame_cmd::kViewEula, "", A::Dialog, kEulaDialog},
+    {frame_cmd::kLiveSupport, "", A::Dialog, kLiveSupportDialog},
+    {frame_cmd::kLongTermSettings, "", A::Dialog, kLongTermDialog},
+    {frame_cmd::kSpreadMargins, "", A::Dialog, kSpreadMarginsDialog},
+    {frame_cmd::kDataDownloadSettings, "", A::Dialog, kDataDownloadSettingsDialog},
     {kQuickStartCommand, "", A::Dialog, kQuickStartWindow},
-    {33954, "", A::HideFilledOrders, 1},
-    {33956, "", A::HideFilledOrders, 2},
-    {32845, "", A::RememberLastBook, 0},
-    {32953, "", A::ToolButtonLock, 0},
-    {33894, "", A::ShowDrawingTools, 0},
-    {32893, "", A::ResetQuestions, 0},
-    {32858, "", A::RevertSettings, 0},
-    {32859, "", A::CollapsePanel, 0},
-    {59393, "", A::ToggleStatusBar, 0},
+    {frame_cmd::kHideFilledAll, "", A::HideFilledOrders, 1},
+    {frame_cmd::kHideFilledOnPositionLine, "", A::HideFilledOrders, 2},
+    {frame_cmd::kRememberLastBook, "", A::RememberLastBook, 0},
+    {frame_cmd::kToolButtonLock, "", A::ToolButtonLock, 0},
+    {frame_cmd::kShowDrawingTools, "", A::ShowDrawingTools, 0},
+    {frame_cmd::kResetQuestions, "", A::ResetQuestions, 0},
+    {frame_cmd::kRevertSettings, "", A::RevertSettings, 0},
+    {frame_cmd::kCollapsePanel, "", A::CollapsePanel, 0},
+    {frame_cmd::kStatusBar, "", A::ToggleStatusBar, 0},
     // The settings pages of the indicator buttons' menus.
     {32797, "", A::IndicatorPrefs, 0},
     {33862, "", A::IndicatorPrefs, 1},
@@ -245,12 +246,12 @@ constexpr FrameCommand kCommands[] = {
     {33950, "", A::OverlayPrefs, 38},
     {33951, "", A::OverlayPrefs, 98},
     // Help.
-    {32856, "", A::HelpPage, kOnlineManual},
-    {32916, "", A::HelpPage, kVideoTutorials},
-    {32855, "", A::HelpPage, kKeyboardShortcuts},
-    {32857, "", A::HelpPage, kAccountManager},
-    {33893, "", A::HelpPage, kReportProblem},
-    {57670, "", A::ContextHelp, 0},
+    {frame_cmd::kOnlineManual, "", A::HelpPage, kOnlineManual},
+    {frame_cmd::kVideoTutorials, "", A::HelpPage, kVideoTutorials},
+    {frame_cmd::kKeyboardShortcuts, "", A::HelpPage, kKeyboardShortcuts},
+    {frame_cmd::kAccountManager, "", A::HelpPage, kAccountManager},
+    {frame_cmd::kReportProblem, "", A::HelpPage, kReportProblem},
+    {frame_cmd::kContextHelp, "", A::ContextHelp, 0},
 };
 
 // The pop-ups of the indicator and overlay buttons' right-click menus.
@@ -349,14 +350,13 @@ std::string PlayMenuText(int id) {
 }
 
 int FrameCommands::CommandOfToolType(int toolType) {
-    namespace tt = orva::tools::tooltype;
     switch (toolType) {
-        case tt::kLine2: return 32873;   // the older line type shows as the line
-        case tt::kOrderOption: return 32795;  // an option order marker
+        case tt::kLine2: return frame_cmd::kLine;   // the older line type shows as the line
+        case tt::kOrderOption: return frame_cmd::kPlacePutOption;  // an option order marker
         case tt::kFifty:
         case tt::kBearBull:
         case tt::kBezier:
-        case 37: return 0;
+        case tt::kUnused37: return 0;
         default: break;
     }
     for (const FrameCommand& c : kCommands)
@@ -372,7 +372,7 @@ void FrameCommands::SelectTool(int toolType, orva::document::COrvaDoc* doc) {
     chart->DeselectAllTools();
     // A drawing or order tool: its type's look (the factory look under the
     // user's saved one) becomes the look the next placed tool takes.
-    if (toolType != 0 && toolType != 31) {
+    if (toolType != tt::kNone && toolType != tt::kPan) {
         const int commandId = orva::tools::Tool::CommandIdOfType(toolType);
         orva::tools::ToolStyle look;
         orva::tools::Tool::LoadLookOfCommand(commandId, false, look);
@@ -495,7 +495,7 @@ bool FrameCommands::Run(int id, orva::document::COrvaDoc* doc) {
     switch (c->action) {
         case A::SelectTool:
             if (doc == nullptr) return true;
-            if (id == 32794 || id == 32795) {
+            if (id == frame_cmd::kPlaceCallOption || id == frame_cmd::kPlacePutOption) {
                 // An option order needs the chart's options and a date before their expiration.
                 if (chart != nullptr && !chart->optionsMonth) {
                     platform::ShowMessageBox(L"You've not selected options for this chart in the Commodity Chooser.",
@@ -645,11 +645,11 @@ CommandState FrameCommands::Update(int id, const orva::document::COrvaDoc* doc) 
     switch (c->action) {
         case A::SelectTool: {
             if (doc == nullptr) return {};
-            if (id == 32843 || id == 32803) return {true, false};  // no rule: enabled, never pressed
+            if (id == frame_cmd::kFifty || id == frame_cmd::kBearBull) return {true, false};  // no rule: enabled, never pressed
             const int t = ChartTypeOf(*doc);
             bool enabled = t != 0;
-            if (id == 32794 || id == 32795) enabled = t == 1;
-            if (id == 32796) enabled = t == 1 || t == 5;
+            if (id == frame_cmd::kPlaceCallOption || id == frame_cmd::kPlacePutOption) enabled = t == 1;
+            if (id == frame_cmd::kPlaceFuturesOrder) enabled = t == 1 || t == 5;
             return {enabled, id == CommandOfToolType(doc->GetActiveToolKind())};
         }
         case A::ChartType: {

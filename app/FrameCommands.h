@@ -99,6 +99,46 @@ std::vector<PositionFilterItem> PositionFilterItems(bool hedging);
 /// Every position filter command, shown or not.
 inline constexpr int kPositionFilterCommands[] = {33965, 33966, 33967, 33968, 33969};
 
+/// The ids of the frame's commands that code outside the command table names.
+namespace frame_cmd {
+inline constexpr int kPositionFilterAll = 33965;
+inline constexpr int kPositionFilterPhysical = 33966;
+inline constexpr int kPositionFilterFutures = 33968;
+inline constexpr int kPhysicalCash = 33958;
+inline constexpr int kStatusBar = 59393;
+inline constexpr int kHideFilledAll = 33954;
+inline constexpr int kHideFilledOnPositionLine = 33956;
+inline constexpr int kShowDrawingTools = 33894;
+inline constexpr int kPhysicalCommodities = 33959;
+inline constexpr int kPhysicalSetup = 33961;
+inline constexpr int kToolButtonLock = 32953;
+inline constexpr int kCollapsePanel = 32859;
+inline constexpr int kLongTermSettings = 32945;
+inline constexpr int kSpreadMargins = 32952;
+inline constexpr int kCenterChart = 32772;
+inline constexpr int kOnlineManual = 32856;
+inline constexpr int kContextHelp = 57670;
+inline constexpr int kVideoTutorials = 32916;
+inline constexpr int kKeyboardShortcuts = 32855;
+inline constexpr int kLiveSupport = 33895;
+inline constexpr int kViewEula = 33916;
+inline constexpr int kAccountManager = 32857;
+inline constexpr int kReportProblem = 33893;
+inline constexpr int kResetQuestions = 32893;
+inline constexpr int kRevertSettings = 32858;
+inline constexpr int kCommodityChooser = 32844;
+inline constexpr int kCommodityChooserButton = 32936;
+inline constexpr int kDownloadData = 976;
+inline constexpr int kDataDownloadSettings = 33957;
+inline constexpr int kRememberLastBook = 32845;
+inline constexpr int kPlaceCallOption = 32794;
+inline constexpr int kPlacePutOption = 32795;
+inline constexpr int kLine = 32873;
+inline constexpr int kFifty = 32843;
+inline constexpr int kBearBull = 32803;
+inline constexpr int kPlaceFuturesOrder = 32796;
+}  // namespace frame_cmd
+
 struct FrameCommand {
     int id;
     const char* prompt;  ///< the tooltip name; empty for commands without a button

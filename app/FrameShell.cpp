@@ -283,7 +283,7 @@ void FrameShell::Create() {
     // The position filters follow the book's hedging state whenever the View menu opens.
     frame_.Bind(wxEVT_MENU_OPEN, [this](wxMenuEvent& e) {
         e.Skip();
-        if (e.GetMenu() != nullptr && e.GetMenu()->FindItem(MenuIdOf(33965)) != nullptr)
+        if (e.GetMenu() != nullptr && e.GetMenu()->FindItem(MenuIdOf(frame_cmd::kPositionFilterAll)) != nullptr)
             RebuildPositionFilters(doc_.IsHedgingEnabled());
     });
     commands_.SetHideFilledOrdersHandler([this](int value) { frame_.SetHideFilledOrders(value); });
@@ -580,7 +580,7 @@ void FrameShell::ShowPhysicalCommodityButtons(bool show) {
     wxAuiToolBar* bar = Toolbar(bar_id::kOrderTools);
     const ToolbarDef* def = FindToolbar(bar_id::kOrderTools);
     if (bar == nullptr || def == nullptr) return;
-    if ((bar->FindTool(MenuIdOf(33958)) != nullptr) == show) return;
+    if ((bar->FindTool(MenuIdOf(frame_cmd::kPhysicalCash)) != nullptr) == show) return;
     bar->ClearTools();
     AddButtons(*bar, *def, show);
     bar->Realize();
@@ -635,19 +635,19 @@ void FrameShell::AddMenus() {
     if (menus == nullptr) return;
     auto* view = new wxMenu;
     for (const ToolbarDef& def : Toolbars()) view->AppendCheckItem(MenuIdOf(def.viewCommand), def.viewText);
-    view->AppendCheckItem(MenuIdOf(59393), "&Status Bar");
+    view->AppendCheckItem(MenuIdOf(frame_cmd::kStatusBar), "&Status Bar");
     view->AppendSeparator();
     auto* filled = new wxMenu;
-    filled->AppendCheckItem(MenuIdOf(33954), "All");
-    filled->AppendCheckItem(MenuIdOf(33956), "On Position Line");
+    filled->AppendCheckItem(MenuIdOf(frame_cmd::kHideFilledAll), "All");
+    filled->AppendCheckItem(MenuIdOf(frame_cmd::kHideFilledOnPositionLine), "On Position Line");
     view->AppendSubMenu(filled, "Hide Filled Orders");
-    view->AppendCheckItem(MenuIdOf(33894), "Show Drawing Tools");
-    view->AppendCheckItem(MenuIdOf(33959), "Enable Physical Commodities");
-    view->AppendCheckItem(MenuIdOf(32953), "Tool Button Lock");
+    view->AppendCheckItem(MenuIdOf(frame_cmd::kShowDrawingTools), "Show Drawing Tools");
+    view->AppendCheckItem(MenuIdOf(frame_cmd::kPhysicalCommodities), "Enable Physical Commodities");
+    view->AppendCheckItem(MenuIdOf(frame_cmd::kToolButtonLock), "Tool Button Lock");
     view->AppendSeparator();
-    view->Append(MenuIdOf(32859), "Collapse Control Panel");
-    view->Append(MenuIdOf(32945), "Long Term Settings");
-    view->Append(MenuIdOf(32952), "Spread Margins");
+    view->Append(MenuIdOf(frame_cmd::kCollapsePanel), "Collapse Control Panel");
+    view->Append(MenuIdOf(frame_cmd::kLongTermSettings), "Long Term Settings");
+    view->Append(MenuIdOf(frame_cmd::kSpreadMargins), "Spread Margins");
     // The position filters lead the menu (RebuildPositionFilters).
     view->InsertSeparator(0);
     for (const PositionFilterItem& item : PositionFilterItems(doc_.IsHedgingEnabled()))
@@ -661,7 +661,7 @@ void FrameShell::AddMenus() {
     for (int id : {32777, 32990, 32778, 32776})
         chart->AppendCheckItem(MenuIdOf(id), wxString::FromUTF8(ButtonTooltip(id)));
     chart->AppendSeparator();
-    chart->Append(MenuIdOf(32772), "Center Chart");
+    chart->Append(MenuIdOf(frame_cmd::kCenterChart), "Center Chart");
     chart->AppendSubMenu(play, "Play");
     const int help = menus->FindMenu("Help");
     const int at = help == wxNOT_FOUND ? static_cast<int>(menus->GetMenuCount()) : help;
@@ -670,28 +670,28 @@ void FrameShell::AddMenus() {
     if (help != wxNOT_FOUND) {
         wxMenu* helpMenu = menus->GetMenu(static_cast<std::size_t>(at) + 2);
         std::size_t pos = 0;
-        helpMenu->Insert(pos++, MenuIdOf(32856), "Online Manual");
-        helpMenu->Insert(pos++, MenuIdOf(57670), "Help on This Window\tF1");
-        helpMenu->Insert(pos++, MenuIdOf(32916), "Video Tutorials");
-        helpMenu->Insert(pos++, MenuIdOf(32855), "Keyboard Shortcuts");
+        helpMenu->Insert(pos++, MenuIdOf(frame_cmd::kOnlineManual), "Online Manual");
+        helpMenu->Insert(pos++, MenuIdOf(frame_cmd::kContextHelp), "Help on This Window\tF1");
+        helpMenu->Insert(pos++, MenuIdOf(frame_cmd::kVideoTutorials), "Video Tutorials");
+        helpMenu->Insert(pos++, MenuIdOf(frame_cmd::kKeyboardShortcuts), "Keyboard Shortcuts");
         helpMenu->Insert(pos++, MenuIdOf(kQuickStartCommand), "Quick Start");
-        helpMenu->Insert(pos++, MenuIdOf(33895), "Live Tech Support...");
-        helpMenu->Insert(pos++, MenuIdOf(33916), "View EULA");
+        helpMenu->Insert(pos++, MenuIdOf(frame_cmd::kLiveSupport), "Live Tech Support...");
+        helpMenu->Insert(pos++, MenuIdOf(frame_cmd::kViewEula), "View EULA");
         helpMenu->InsertSeparator(pos++);
-        helpMenu->Insert(pos++, MenuIdOf(32857), "Account Manager");
-        helpMenu->Insert(pos++, MenuIdOf(33893), "Report A Problem/Feature");
+        helpMenu->Insert(pos++, MenuIdOf(frame_cmd::kAccountManager), "Account Manager");
+        helpMenu->Insert(pos++, MenuIdOf(frame_cmd::kReportProblem), "Report A Problem/Feature");
         helpMenu->InsertSeparator(pos++);
-        helpMenu->Insert(pos++, MenuIdOf(32893), "Reset Questions");
-        helpMenu->Insert(pos++, MenuIdOf(32858), "Revert to Factory Settings");
+        helpMenu->Insert(pos++, MenuIdOf(frame_cmd::kResetQuestions), "Reset Questions");
+        helpMenu->Insert(pos++, MenuIdOf(frame_cmd::kRevertSettings), "Revert to Factory Settings");
         helpMenu->InsertSeparator(pos++);
     }
     auto* file = menus->GetMenu(0);
     if (file != nullptr) {
         const auto exitPos = static_cast<std::size_t>(file->GetMenuItemCount() - 1);
-        file->Insert(exitPos, MenuIdOf(32844), "&Commodity Chooser");
-        file->Insert(exitPos + 1, MenuIdOf(976), "&Download Data");
-        file->Insert(exitPos + 2, MenuIdOf(33957), "Data Download Settings");
-        file->InsertCheckItem(exitPos + 3, MenuIdOf(32845), "Remember Last Book");
+        file->Insert(exitPos, MenuIdOf(frame_cmd::kCommodityChooser), "&Commodity Chooser");
+        file->Insert(exitPos + 1, MenuIdOf(frame_cmd::kDownloadData), "&Download Data");
+        file->Insert(exitPos + 2, MenuIdOf(frame_cmd::kDataDownloadSettings), "Data Download Settings");
+        file->InsertCheckItem(exitPos + 3, MenuIdOf(frame_cmd::kRememberLastBook), "Remember Last Book");
         file->InsertSeparator(exitPos + 4);
     }
 }
@@ -725,13 +725,13 @@ void FrameShell::RebuildPositionFilters(bool hedging) {
     std::size_t pos = 0;
     for (const PositionFilterItem& item : PositionFilterItems(hedging))
         view->InsertCheckItem(pos++, MenuIdOf(item.command), wxString::FromUTF8(item.text));
-    if (wxMenuItem* setup = view->FindItem(MenuIdOf(33961))) view->Destroy(setup);
+    if (wxMenuItem* setup = view->FindItem(MenuIdOf(frame_cmd::kPhysicalSetup))) view->Destroy(setup);
     if (hedging) {
         const wxMenuItemList& items = view->GetMenuItems();
         std::size_t at = 0;
         for (auto it = items.begin(); it != items.end(); ++it, ++at)
-            if ((*it)->GetId() == MenuIdOf(33959)) {
-                view->Insert(at + 1, MenuIdOf(33961), "Physical Commodities Setup");
+            if ((*it)->GetId() == MenuIdOf(frame_cmd::kPhysicalCommodities)) {
+                view->Insert(at + 1, MenuIdOf(frame_cmd::kPhysicalSetup), "Physical Commodities Setup");
                 break;
             }
     }

@@ -410,7 +410,7 @@ bool CMainFrame::CreateClient() {
     // combo's own choice is done.
     link.commodityChooser = [this] {
         CallAfter([this] {
-            wxCommandEvent event(wxEVT_MENU, MenuIdOf(32936));
+            wxCommandEvent event(wxEVT_MENU, MenuIdOf(frame_cmd::kCommodityChooserButton));
             event.SetEventObject(this);
             GetEventHandler()->ProcessEvent(event);
         });

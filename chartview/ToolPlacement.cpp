@@ -8,23 +8,32 @@
 
 namespace orva::chartview {
 
+namespace tt = orva::tools::tooltype;
+
 namespace {
 
+bool In(int type, std::initializer_list<int> types) {
+    return std::find(types.begin(), types.end(), type) != types.end();
+}
 
-bool In(int type, std::initializer_list<int> types) { return std::find(types.begin(), types.end(), type) != types.end(); }
-
-bool TwoPoint(int type) { return In(type, {1, 17, 18, 21, 22, 25, 35, 38}); }
-bool Rectangular(int type) { return In(type, {3, 4, 7, 8, 9, 13, 19, 20, 23, 26, 29}); }
-bool OrderMarker(int type) { return In(type, {28, 33, 34, 36}); }
+bool TwoPoint(int type) {
+    return In(type, {tt::kLine2, tt::kRiskReward, tt::kDollarCalc, tt::kArrow, tt::kDayOffset, tt::kFibArcs,
+                     tt::kLineAR, tt::kRegression});
+}
+bool Rectangular(int type) {
+    return In(type, {tt::kRect, tt::kCircle, tt::kFifty, tt::kFibonacci, tt::kHChannel, tt::kGannFan, tt::kText,
+                     tt::kStamp, tt::kFibTimeZone, tt::kNPercent, tt::kArc});
+}
+bool OrderMarker(int type) { return In(type, {tt::kOrderFutures, tt::kPlacePut, tt::kPlaceCall, tt::kOrderPhysical}); }
 OrderEntry OrderEntryOf(int type) {
-    return type == 28   ? OrderEntry::Futures
-           : type == 33 ? OrderEntry::PutOption
-           : type == 34 ? OrderEntry::CallOption
-                        : OrderEntry::Physical;
+    return type == tt::kOrderFutures ? OrderEntry::Futures
+           : type == tt::kPlacePut   ? OrderEntry::PutOption
+           : type == tt::kPlaceCall  ? OrderEntry::CallOption
+                                     : OrderEntry::Physical;
 }
 
 void AreaOf(const Tool& tool, PlacementEffects& fx) {
-    if (tool.GetKind() == 27) {
+    if (tool.GetKind() == tt::kCrosshair) {
         fx.repaintPriceArea = fx.repaintPanel = true;
     } else if (tool.IsInPriceChart()) {
         fx.repaintPriceArea = true;
@@ -35,13 +44,21 @@ void AreaOf(const Tool& tool, PlacementEffects& fx) {
 
 }  // namespace
 
-bool PriceAreaOnlyTool(int type) { return In(type, {17, 18, 28, 33, 34, 36}); }
-bool MultiPointTool(int type) { return In(type, {2, 5, 6, 10, 11, 12, 14, 15, 16, 24, 30}); }
+bool PriceAreaOnlyTool(int type) {
+    return In(type,
+              {tt::kRiskReward, tt::kDollarCalc, tt::kOrderFutures, tt::kPlacePut, tt::kPlaceCall, tt::kOrderPhysical});
+}
+bool MultiPointTool(int type) {
+    return In(type, {tt::kLineMulti, tt::kHeadShoulders, tt::kElliot, tt::kTChannel, tt::kOneTwoThree, tt::kDart,
+                     tt::kTrendFan, tt::kWedge, tt::kBearBull, tt::kPitchfork, tt::kBezier});
+}
 
 Tool* ToolPlacement::Placing() const { return document_ != nullptr ? document_->GetPendingTool() : nullptr; }
 
 bool ToolPlacement::CreateToolAt(Point p, int type, bool inPrice, PlacementEffects& fx) {
-    if (document_ == nullptr || type < 1 || type > 38 || In(type, {31, 32, 37})) return false;
+    if (document_ == nullptr || type < tt::kLine2 || type > tt::kLast ||
+        In(type, {tt::kPan, tt::kOrderOption, tt::kUnused37}))
+        return false;
     if (PriceAreaOnlyTool(type) && !inPrice) return false;
     std::unique_ptr<Tool> tool = maker_ ? maker_(type) : nullptr;
     if (!tool && OrderMarker(type)) {
@@ -60,9 +77,9 @@ bool ToolPlacement::CreateToolAt(Point p, int type, bool inPrice, PlacementEffec
     } else if (Rectangular(type)) {
         tool->DragHandle(p.x, p.y, 0, true);
         tool->DragHandle(p.x, p.y, 7, false);
-    } else if (type == 27 || type == 28 || type == 36) {
+    } else if (type == tt::kCrosshair || type == tt::kOrderFutures || type == tt::kOrderPhysical) {
         tool->DragHandle(p.x, p.y, 0, false);
-    } else if (type == 33 || type == 34) {
+    } else if (type == tt::kPlacePut || type == tt::kPlaceCall) {
         tool->DragHandle(p.x, p.y, -1, false);
     }
     document_->SetPendingTool(std::move(tool));
@@ -80,27 +97,29 @@ bool ToolPlacement::CreateToolAt(Point p, int type, bool inPrice, PlacementEffec
 
 bool ToolPlacement::PlacePendingPoint(Point p, int type, bool inPrice, PlacementEffects& fx) {
     Tool* placing = Placing();
-    if (placing == nullptr || type == 0) return false;
+    if (placing == nullptr || type == tt::kNone) return false;
     Tool& t = *placing;
     bool used = true;
-    if (In(type, {1, 21, 22, 35})) {
+    if (In(type, {tt::kLine2, tt::kArrow, tt::kDayOffset, tt::kLineAR})) {
         t.DragHandle(p.x, p.y, 1, true);
         used = false;
-    } else if (In(type, {2, 6, 10, 11, 12, 14, 15, 16, 24, 30, 38})) {
+    } else if (In(type, {tt::kLineMulti, tt::kElliot, tt::kTChannel, tt::kOneTwoThree, tt::kDart, tt::kTrendFan,
+                         tt::kWedge, tt::kBearBull, tt::kPitchfork, tt::kBezier, tt::kRegression})) {
         t.DragHandle(p.x, p.y, -1, true);
-    } else if (type == 5) {
+    } else if (type == tt::kHeadShoulders) {
         t.DragHandle(p.x, p.y, -1, true);
         t.DragHandle(p.x, p.y, -1, false);
-    } else if (In(type, {3, 4, 9, 19, 20, 26, 29, 7, 8, 13, 23})) {
+    } else if (In(type, {tt::kRect, tt::kCircle, tt::kHChannel, tt::kText, tt::kStamp, tt::kNPercent, tt::kArc,
+                         tt::kFifty, tt::kFibonacci, tt::kGannFan, tt::kFibTimeZone})) {
         t.DragHandle(p.x, p.y, 7, true);
-    } else if (In(type, {17, 18})) {
+    } else if (In(type, {tt::kRiskReward, tt::kDollarCalc})) {
         if (!inPrice) return false;
         t.DragHandle(p.x, p.y, 1, true);
-    } else if (type == 25) {
+    } else if (type == tt::kFibArcs) {
         t.DragHandle(p.x, p.y, 1, true);
-    } else if (type == 27) {
+    } else if (type == tt::kCrosshair) {
         t.DragHandle(p.x, p.y, 0, true);
-    } else if (In(type, {28, 32, 33, 34, 36})) {
+    } else if (In(type, {tt::kOrderFutures, tt::kOrderOption, tt::kPlacePut, tt::kPlaceCall, tt::kOrderPhysical})) {
         if (inPrice) t.DragHandle(p.x, p.y, 0, true);
         used = false;
     } else {
@@ -113,14 +132,14 @@ void ToolPlacement::MoveWithButton(Point p, PlacementEffects& fx) {
     if (Tool* placing = Placing()) {
         Tool& t = *placing;
         const int type = t.GetKind();
-        if (In(type, {1, 17, 21, 22, 25, 35})) {
+        if (In(type, {tt::kLine2, tt::kRiskReward, tt::kArrow, tt::kDayOffset, tt::kFibArcs, tt::kLineAR})) {
             t.DragHandle(p.x, p.y, 1, false);
         } else if (Rectangular(type)) {
             t.DragHandle(p.x, p.y, 7, false);
-        } else if (type == 18) {
+        } else if (type == tt::kDollarCalc) {
             t.DragHandle(p.x, p.y, 1, false);
-            fx.hints.emplace_back(orva::document::hint::kToolPage, 18);
-        } else if (!In(type, {31, 33, 34, 37})) {
+            fx.hints.emplace_back(orva::document::hint::kToolPage, tt::kDollarCalc);
+        } else if (!In(type, {tt::kPan, tt::kPlacePut, tt::kPlaceCall, tt::kUnused37})) {
             t.DragHandle(p.x, p.y, -1, false);
         }
         AreaOf(t, fx);
@@ -134,11 +153,11 @@ void ToolPlacement::MoveWithButton(Point p, PlacementEffects& fx) {
             fx.modified = true;
         } else {
             t.DragHandle(p.x, p.y, activeHandle_, false);
-            if (t.GetKind() == 36) {
+            if (t.GetKind() == tt::kOrderPhysical) {
                 fx.recomputePhysicalValues = true;
                 fx.hints.emplace_back(orva::document::hint::kToolsChanged, 0);
             }
-            if (t.GetKind() == 18) fx.hints.emplace_back(orva::document::hint::kToolPage, 18);
+            if (t.GetKind() == tt::kDollarCalc) fx.hints.emplace_back(orva::document::hint::kToolPage, tt::kDollarCalc);
         }
     }
     AreaOf(t, fx);
@@ -147,7 +166,8 @@ void ToolPlacement::MoveWithButton(Point p, PlacementEffects& fx) {
 void ToolPlacement::MoveWithoutButton(Point p, PlacementEffects& fx) {
     Tool* placing = Placing();
     if (placing == nullptr) return;
-    if (MultiPointTool(placing->GetKind()) || placing->GetKind() == 38) placing->DragHandle(p.x, p.y, -1, false);
+    if (MultiPointTool(placing->GetKind()) || placing->GetKind() == tt::kRegression)
+        placing->DragHandle(p.x, p.y, -1, false);
     if (placing->IsInPriceChart()) {
         fx.repaintPriceArea = true;
     } else {
@@ -175,7 +195,7 @@ void ToolPlacement::Release(Point p, int type, PlacementEffects& fx) {
             const orva::settings::ChartPoint at = t.GetHandleChartPoint(0);
             fx.orderBar = at.bar;
             // An option's preview stands on a listed strike, which the order takes.
-            if (type == 33 || type == 34) fx.orderPrice = at.price;
+            if (type == tt::kPlacePut || type == tt::kPlaceCall) fx.orderPrice = at.price;
             selected_ = nullptr;
             End(fx);
             return;
@@ -185,13 +205,12 @@ void ToolPlacement::Release(Point p, int type, PlacementEffects& fx) {
             // A regression channel reaches over the bars between its two
             // points: let go on the bar it was started on (a plain click), it
             // spans none and would draw nothing, so none is placed.
-            if (type == orva::tools::tooltype::kRegression &&
-                t.GetHandleChartPoint(1).bar == t.GetHandleChartPoint(0).bar) {
+            if (type == tt::kRegression && t.GetHandleChartPoint(1).bar == t.GetHandleChartPoint(0).bar) {
                 if (selected_ == placing) selected_ = nullptr;
                 End(fx);
                 return;
             }
-        } else if (type == 19) {
+        } else if (type == tt::kText) {
             t.DragHandle(p.x, p.y, 7, true);
             t.EditProperties();
         } else if (Rectangular(type)) {
@@ -213,9 +232,9 @@ void ToolPlacement::Release(Point p, int type, PlacementEffects& fx) {
         selected_->DragHandle(p.x, p.y, activeHandle_, false);
         activeHandle_ = -1;
         const int t = selected_->GetKind();
-        if (t == 28 || t == 36) {
+        if (t == tt::kOrderFutures || t == tt::kOrderPhysical) {
             selected_->SetDragging(false);
-            if (t == 36 || !selected_->IsAutopilotOrder())
+            if (t == tt::kOrderPhysical || !selected_->IsAutopilotOrder())
                 fx.hints.emplace_back(orva::document::hint::kCurrentChanged, 0);
         }
         fx.repaintPriceArea = fx.repaintPanel = true;
@@ -227,7 +246,7 @@ void ToolPlacement::RightPress(Point p, PlacementEffects& fx) {
     if (placing == nullptr) return;
     const int type = placing->GetKind();
     placingSelected_ = false;
-    if (type == 2 || type == 14) {
+    if (type == tt::kLineMulti || type == tt::kTrendFan) {
         placing->SetSelected(true);
         placing->DragHandle(p.x, p.y, placing->GetHandlesPlaced(), true);
         selected_ = placing;

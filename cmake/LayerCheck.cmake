@@ -32,3 +32,19 @@ if(ORVA_BUILD_TESTS)
            COMMAND ${CMAKE_COMMAND} -DROOT=${CMAKE_SOURCE_DIR}/cmake/testdata/layers/right "-DLAYERS=platform;chart"
                    -P ${CMAKE_SOURCE_DIR}/cmake/CheckLayers.cmake)
 endif()
+
+if(ORVA_BUILD_TESTS)
+  # Command ids and tool types go by their names in the program's code; the
+  # check passes on the tree and catches bare numbers in a tree that has them.
+  add_test(NAME named_ids_check
+           COMMAND ${CMAKE_COMMAND} -DROOT=${CMAKE_SOURCE_DIR} "-DLAYERS=${ORVA_LAYERS}"
+                   -P ${CMAKE_SOURCE_DIR}/cmake/CheckNamedIds.cmake)
+  add_test(NAME named_ids_check_rejects_bare_numbers
+           COMMAND ${CMAKE_COMMAND} -DROOT=${CMAKE_SOURCE_DIR}/cmake/testdata/namedids/bare -DLAYERS=app
+                   -P ${CMAKE_SOURCE_DIR}/cmake/CheckNamedIds.cmake)
+  set_tests_properties(named_ids_check_rejects_bare_numbers PROPERTIES
+    PASS_REGULAR_EXPRESSION "app/Bare.cpp: int Revert\\(\\) { return MenuIdOf\\(32858\\); }.*app/Bare.cpp: bool TwoPoint")
+  add_test(NAME named_ids_check_accepts_names
+           COMMAND ${CMAKE_COMMAND} -DROOT=${CMAKE_SOURCE_DIR}/cmake/testdata/namedids/named -DLAYERS=app
+                   -P ${CMAKE_SOURCE_DIR}/cmake/CheckNamedIds.cmake)
+endif()

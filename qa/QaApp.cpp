@@ -496,7 +496,7 @@ void QaApp::DrivePrefsTab(std::vector<std::string>& faults) {
     }
     // The View menu's "Long Term Settings", chosen from the keyboard.
     auto openLongTerm = [this, &faults] {
-        const wxMenuItem* item = Frame()->GetMenuBar()->FindItem(orva::app::MenuIdOf(32945));
+        const wxMenuItem* item = Frame()->GetMenuBar()->FindItem(orva::app::MenuIdOf(orva::app::frame_cmd::kLongTermSettings));
         std::string problem = item == nullptr ? "no Long Term Settings item" : "";
         if (item != nullptr) ChooseFromMenuBar(*Frame(), "View", item->GetItemLabelText().utf8_string(), problem);
         if (!problem.empty()) faults.push_back("the long-term settings from the View menu: " + problem);
@@ -591,7 +591,7 @@ void QaApp::DrivePhysicalSetup(std::vector<std::string>& faults) {
     delete wxLog::SetActiveTarget(new wxLogStderr);
     std::string problem;
     DriveReport report = qa::DrivePhysicalSetup(*Doc(), [this, &problem] {
-        ChooseCommandFromMenuBar(*Frame(), orva::app::MenuIdOf(33959), problem);
+        ChooseCommandFromMenuBar(*Frame(), orva::app::MenuIdOf(orva::app::frame_cmd::kPhysicalCommodities), problem);
     });
     if (!problem.empty()) report.failures.push_back("View > Enable Physical Commodities: " + problem);
     // With hedging on, the View menu offers the setup after "Enable Physical Commodities".
@@ -601,8 +601,8 @@ void QaApp::DrivePhysicalSetup(std::vector<std::string>& faults) {
     int enablePos = -1, setupPos = -1, pos = 0;
     if (viewMenu)
         for (const wxMenuItem* item : viewMenu->GetMenuItems()) {
-            if (item->GetId() == orva::app::MenuIdOf(33959)) enablePos = pos;
-            if (item->GetId() == orva::app::MenuIdOf(33961) && item->GetItemLabelText() == "Physical Commodities Setup")
+            if (item->GetId() == orva::app::MenuIdOf(orva::app::frame_cmd::kPhysicalCommodities)) enablePos = pos;
+            if (item->GetId() == orva::app::MenuIdOf(orva::app::frame_cmd::kPhysicalSetup) && item->GetItemLabelText() == "Physical Commodities Setup")
                 setupPos = pos;
             ++pos;
         }

@@ -67,7 +67,7 @@ public:
                 chart->SetStudyShown(22, true);
                 chart->CURRENT_INDICATOR = 22;
                 if (std::string problem; !frame_.Shell().IsBarShown(bar_id::kCurrentPrice) &&
-                                         !ChooseCommandFromMenuBar(frame_, MenuIdOf(32940), problem))
+                                         !ChooseCommandFromMenuBar(frame_, MenuIdOf(bar_id::kCurrentPrice), problem))
                     faults_.push_back("status: View > Current Price Bar: " + problem);
                 return false;
             case 1: {
@@ -449,7 +449,7 @@ public:
             case 0: {
                 wxMenuBar* menus = frame_.GetMenuBar();
                 if (menus == nullptr || menus->FindMenu("Help") == wxNOT_FOUND ||
-                    menus->FindItem(MenuIdOf(32856)) == nullptr || menus->FindItem(MenuIdOf(57670)) == nullptr ||
+                    menus->FindItem(MenuIdOf(frame_cmd::kOnlineManual)) == nullptr || menus->FindItem(MenuIdOf(frame_cmd::kContextHelp)) == nullptr ||
                     menus->FindItem(wxID_ABOUT) == nullptr)
                     faults_.push_back("help: the Help menu lacks Online Manual, context help or About");
                 steps_ = std::make_unique<InputSteps>(std::vector<std::function<void()>>{
@@ -640,8 +640,8 @@ public:
                 Expect("filled orders on a position line hidden", 2, DialogsSettingInt(setting::HIDE_FILLED_ORDERS));
                 if (!doc_.IsHedgingEnabled()) faults_.push_back("dialogs: the book's hedging is not on");
                 wxMenuBar* menus = frame_.GetMenuBar();
-                const bool physical = menus && menus->FindItem(MenuIdOf(33966));
-                const bool futures = menus && menus->FindItem(MenuIdOf(33968));
+                const bool physical = menus && menus->FindItem(MenuIdOf(frame_cmd::kPositionFilterPhysical));
+                const bool futures = menus && menus->FindItem(MenuIdOf(frame_cmd::kPositionFilterFutures));
                 std::printf("dialogs: View menu with physical filter %d, futures filter %d\n", physical, futures);
                 if (!physical || futures) faults_.push_back("dialogs: the View menu's position filters are not a hedger's");
                 std::fflush(stdout);

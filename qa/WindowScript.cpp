@@ -249,7 +249,7 @@ void WindowScript::ActStep(WindowStep step) {
         case WindowStep::Playback: probe_ = MakePlaybackProbe(frame_, doc_, faults_); break;
         case WindowStep::Help: probe_ = MakeHelpProbe(frame_, doc_, faults_); break;
         case WindowStep::Download: button(32836); break;
-        case WindowStep::Revert: command(MenuIdOf(32858)); break;
+        case WindowStep::Revert: command(MenuIdOf(frame_cmd::kRevertSettings)); break;
         case WindowStep::UpperRow: probe_ = MakeUpperRowProbe(frame_, faults_, false); break;
         case WindowStep::UpperRowAfterRestart: probe_ = MakeUpperRowProbe(frame_, faults_, true); break;
         case WindowStep::Dialogs: probe_ = MakeDialogsProbe(frame_, doc_, faults_); break;

@@ -55,6 +55,7 @@ constexpr std::uint32_t kLocked = 0x10000000;
 
 /// Tool type numbers that other code names.
 namespace tooltype {
+constexpr int kNone = 0;  ///< no tool chosen: a press on the chart selects
 constexpr int kLine2 = 1;
 constexpr int kLineMulti = 2;
 constexpr int kRect = 3;
@@ -85,12 +86,15 @@ constexpr int kCrosshair = 27;
 constexpr int kOrderFutures = 28;
 constexpr int kArc = 29;
 constexpr int kBezier = 30;
+constexpr int kPan = 31;  ///< the chart drags with the mouse; places no tool
 constexpr int kOrderOption = 32;
 constexpr int kPlacePut = 33;
 constexpr int kPlaceCall = 34;
 constexpr int kLineAR = 35;
 constexpr int kOrderPhysical = 36;
+constexpr int kUnused37 = 37;  ///< a number in the tool range that no tool takes
 constexpr int kRegression = 38;
+constexpr int kLast = kRegression;  ///< the highest tool type
 
 /// The kinds that mark an account's order (futures, options, option placing
 /// and physical orders) rather than a drawing.
