@@ -185,13 +185,6 @@ VSymbol* VSymbolDatabase::SymbolWithCode(const std::string& code) const {
     return symbol != symbols_.end() ? symbol->second.get() : nullptr;
 }
 
-VSymbol* VSymbolDatabase::FindByName(const std::string& name) const {
-    ORVA_REQUIRE(!name.empty(), "empty name");
-    VSymbol* symbol = SymbolWithName(name);
-    ORVA_REQUIRE(symbol != nullptr, "No such name");
-    return symbol;
-}
-
 VSymbol* VSymbolDatabase::SymbolWithName(const std::string& name) const {
     for (const auto& [id, symbol] : symbols_)
         if (symbol->GetName() == name) return symbol.get();

@@ -70,7 +70,6 @@ public:
     VSymbol* SymbolWithCode(const std::string& code) const;
     /// The id of FindBySymbol's symbol (the symbol directory's lookup by text).
     int GetIdBySymbol(const std::string& text) const override;
-    VSymbol* FindByName(const std::string& name) const;
     /// The symbol of a full name; null when no symbol has it.
     VSymbol* SymbolWithName(const std::string& name) const;
     bool HasSymbol(int id) const { return symbols_.count(id) != 0; }

@@ -62,7 +62,6 @@ TEST(SymbolDatabase, LookupsByIdCodeAndName) {
     ASSERT_TRUE(db.AddSymbol(Symbol(15, "@C", "Corn"), false));
     EXPECT_EQ(db.GetSymbol(20)->GetCode(), "ZW");
     EXPECT_EQ(db.FindBySymbol("@C")->GetId(), 15);
-    EXPECT_EQ(db.FindByName("Corn")->GetId(), 12);  // the smaller id of two equal names
     EXPECT_EQ(db.GetSymbolCount(), 3);
     EXPECT_EQ(db.GetAllIds(), (std::set<std::int32_t>{12, 15, 20}));
     EXPECT_TRUE(db.HasSymbol(15));
@@ -78,13 +77,11 @@ TEST(SymbolDatabase, LookupsByIdCodeAndName) {
         {"empty code", [&] { db.FindBySymbol(""); }, "empty symbol"},
         {"other letter case", [&] { db.FindBySymbol("zw"); }, "No such symbol"},
         {"code without @", [&] { db.FindBySymbol("C"); }, "No such symbol"},
-        {"empty name", [&] { db.FindByName(""); }, "empty name"},
-        {"unknown name", [&] { db.FindByName("Oats"); }, "No such name"},
     };
     for (const Case& c : cases) EXPECT_EQ(ErrorOf(c.call), c.error) << c.name;
 
     // The lookups that may miss answer null where those throw.
-    EXPECT_EQ(db.SymbolWithName("Corn")->GetId(), 12);
+    EXPECT_EQ(db.SymbolWithName("Corn")->GetId(), 12);  // the smaller id of two equal names
     EXPECT_EQ(db.SymbolWithCode("@C")->GetId(), 15);
     EXPECT_EQ(db.FindSymbol(20)->GetCode(), "ZW");
     for (const char* name : {"", "Oats", "corn"}) EXPECT_EQ(db.SymbolWithName(name), nullptr) << name;

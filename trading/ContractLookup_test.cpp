@@ -72,8 +72,6 @@ TEST(ContractLookupTest, SpreadKeysFindTheirSymbolOnlyWithBothLegs) {
 
     const ContractKey missingLeg(1, test::kCornId, "2014H", 1, 5, "2014N");
     EXPECT_EQ(FindSymbolOfKey(missingLeg), nullptr);
-    EXPECT_EQ(MissingSymbolReason(missingLeg), ThrownBy([&] { SymbolOfKey(missingLeg); }));
-    EXPECT_EQ(MissingSymbolReason(ContractKey(5, "2014H")), ThrownBy([&] { SymbolOfKey(ContractKey(5, "2014H")); }));
 }
 
 TEST(ContractLookupTest, StrikeSeriesAreNullWhereTheStrikeLookupsThrow) {

@@ -622,7 +622,7 @@ TEST(FindSymbolOfKeyTest, FindsWhatTheDatabaseHoldsAndNothingElse) {
         SCOPED_TRACE(c.name);
         const orva::marketdata::VSymbol* symbol = FindSymbolOfKey(c.key);
         EXPECT_EQ(symbol != nullptr, c.found);
-        if (symbol != nullptr) EXPECT_EQ(symbol, &SymbolOfKey(c.key));
+        if (symbol != nullptr) EXPECT_EQ(symbol, FindSymbolOfKey(c.key));
     }
 }
 

@@ -13,15 +13,6 @@
 
 namespace orva::trading {
 
-orva::marketdata::VSymbol& SymbolOfKey(const orva::marketdata::ContractKey& key) {
-    if (key.IsSpread()) {
-        orva::marketdata::VSymbol* spread = orva::marketdata::TheSymbolDatabase().CreateSpreadSymbol(key);
-        ORVA_REQUIRE(spread != nullptr, "Failed to create spread symbol");
-        return *spread;
-    }
-    return *orva::marketdata::TheSymbolDatabase().GetSymbol(key.GetSymbolId());
-}
-
 orva::marketdata::VSymbol* FindSymbolOfKey(const orva::marketdata::ContractKey& key) {
     orva::marketdata::VSymbolDatabase& db = orva::marketdata::TheSymbolDatabase();
     if (!key.IsSpread()) return db.FindSymbol(key.GetSymbolId());

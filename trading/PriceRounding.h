@@ -24,10 +24,8 @@ double PositionGainDollars(double price, double average, double signedLots, doub
 /// The price decimals of a futures symbol, of a spread's first leg; 2 otherwise.
 int PriceDecimals(const orva::marketdata::VSymbol& symbol);
 /// The symbol of a key: the spread symbol (created on first use) for a spread
-/// key. Throws the database's error when there is none.
-orva::marketdata::VSymbol& SymbolOfKey(const orva::marketdata::ContractKey& key);
-/// The symbol of a key as SymbolOfKey gives it; null when the database has
-/// no symbol of the key (for a spread: of either leg, or a count below 1).
+/// key; null when the database has no symbol of the key (for a spread: of
+/// either leg, or a count below 1).
 orva::marketdata::VSymbol* FindSymbolOfKey(const orva::marketdata::ContractKey& key);
 /// The database's words for why SymbolOfKey finds no symbol of a key:
 /// "Failed to create spread symbol" for a spread, "Symbol for id not found"
