@@ -60,7 +60,7 @@ private:
 // The value cell of a grid row edited as a user does: a click on the cell,
 // the text typed on the keyboard (the first key opens the cell's editor) and
 // Return to finish. True once the grid has reported the changed cell and the
-// page has handled it (the cell shows `after`); false, with what went wrong
+// page has handled it (the cell shows `after`, when not empty); false, with what went wrong
 // in `problem`, when the click, the keys or the change did not arrive.
 bool TypeIntoValueCell(wxGrid& grid, int row, const std::string& text, const wxString& after, std::string& problem) {
     grid.MakeCellVisible(row, 0);
@@ -86,7 +86,9 @@ bool TypeIntoValueCell(wxGrid& grid, int row, const std::string& text, const wxS
         return same;
     }, 5000);
     if (typed) PressKey(WXK_RETURN);
-    const bool handled = typed && WaitUntil([&] { return changes > 0 && grid.GetCellValue(row, 0) == after; }, 5000);
+    const bool handled = typed && WaitUntil([&] {
+        return changes > 0 && (after.empty() || grid.GetCellValue(row, 0) == after);
+    }, 5000);
     grid.Unbind(wxEVT_GRID_CELL_CHANGED, count);
     if (!typed) problem = "the cell's editor did not show the keys typed";
     else if (!handled)
@@ -140,11 +142,18 @@ DriveReport DriveKeyTab(ControlPanel& panel, document::COrvaDoc& doc) {
     char typed[64];
     std::snprintf(typed, sizeof typed, "%g", shown * 2);
     const float storedBefore = futures->GetTickSize();
-    page->EditValue(minimumMoveRow, typed);
+    // Clicked and typed into its cell (the page's grid must be on the screen).
+    std::string typeProblem = WaitUntilPlaced(grid) ? "" : "the main window is not placed";
+    if (typeProblem.empty()) {
+        const auto stored = [&] { return futures->GetTickSize() == storedBefore * 2; };
+        if (TypeIntoValueCell(grid, minimumMoveRow, typed, wxString(), typeProblem) && !WaitUntil(stored, 3000))
+            typeProblem = "the tick size did not change";
+    }
     const std::string after = FileBytes(sym);
     check(futures->GetTickSize() == storedBefore * 2 && after != before && after == futures->WriteSymbolRecord(),
           "a minimum move typed in the Key tab is written to the symbol file",
-          std::string("typed ") + typed + ", tick " + std::to_string(futures->GetTickSize()) + ", file " + sym.string());
+          std::string("typed ") + typed + ", tick " + std::to_string(futures->GetTickSize()) + ", file " + sym.string() +
+              (typeProblem.empty() ? "" : ", " + typeProblem));
     std::printf("key tab wrote %s with tick size %g\n", sym.string().c_str(), static_cast<double>(futures->GetTickSize()));
     const KeySheet sheet = KeySheetOf(*daily);
     const std::wstring expected = sheet.rows[static_cast<std::size_t>(minimumMoveRow)].value;
