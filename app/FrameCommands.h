@@ -193,7 +193,7 @@ std::string PrefsItemText(int command);
 
 /// The control panel's Delete: deletes the account's first selected order with
 /// what belongs to it (the account asks first where it must), then tells the
-/// views (hints 4092 and 4096). False without a book or a selected order.
+/// views (hint::kCurrentChanged and hint::kRedraw). False without a book or a selected order.
 bool DeleteSelectedOrder(orva::document::COrvaDoc* doc);
 
 class FrameCommands {

@@ -72,10 +72,10 @@ public:
     /// Zoom: the current chart's bars per inch one step up (`increase`:
     /// narrower bars, more of them) or down, through 2, 3, 4, 6, 8, 12, 16,
     /// 24, 32, 48, 96; the current bar (or the bar at the right edge) keeps
-    /// its column. Hint 4096.
+    /// its column. hint::kRedraw.
     bool StepBarSpacing(bool increase);
     /// The vertical scale one step up or down by a step code (1, 2, 4, 10, 20);
-    /// autoscale goes off first; the middle of the visible prices stays. Hint 4096.
+    /// autoscale goes off first; the middle of the visible prices stays. hint::kRedraw.
     bool StepScale(bool up, int code, const Modifiers& keys = {});
     /// The panel height from the splitter's y, held within the window.
     void DragDivider(int y);
@@ -99,7 +99,7 @@ public:
     InputResult AutoRepeatTick();
     /// The cursor over the point.
     CursorShape CursorAt(Point p, const Modifiers& keys) const;
-    /// Playback ran past the first or last bar: stopped, hint 4090.
+    /// Playback ran past the first or last bar: stopped, hint::kChartDisplay.
     void StopPlayback();
 
     // ---- Commands and hints ------------------------------------------------
@@ -185,7 +185,7 @@ private:
     /// The redraw after a command on the selected tool.
     void RedrawAfterToolCommand();
     /// Deletes the selected drawing tool; an order marker's order is handed
-    /// to the main frame (hint 123133). False without a selected tool.
+    /// to the main frame (hint::kDeleteOrder). False without a selected tool.
     bool DeleteSelectedTool();
     /// A pitchfork from the selected one's Schiff pivot: handle 0 at the
     /// midpoint mark of schiffHandle_, the reaction points kept (2) or swapped.

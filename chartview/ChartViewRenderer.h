@@ -50,12 +50,12 @@ struct PaintOutcome {
     /// Hints the window gives itself after the paint (the play-to-end follow-ups).
     std::vector<int> hintsToSelf;
     /// A relayout while charts are locked to their date: every view of the
-    /// document is asked to keep the current bar in sight (hint 1).
+    /// document is asked to keep the current bar in sight (hint::kKeepInSight).
     bool keepCurrentBarInSight = false;
     /// The caption slide goes on: paint again after a short wait (5 ms).
     bool slideContinues = false;
     /// The first paint of the navigation strip: the book tells every view
-    /// (hint 123123; the control panel refreshes its chart lists).
+    /// (hint::kChartListChanged; the control panel refreshes its chart lists).
     bool firstNavigationPaint = false;
 };
 
@@ -99,7 +99,7 @@ public:
 
     /// Moves the current chart's replay position (an Alt+click, "Play To"):
     /// the bar is held within the data; the drawing tools get the geometry
-    /// again, the book is marked modified and its views get hint 4090; the
+    /// again, the book is marked modified and its views get hint::kChartDisplay; the
     /// chart's Autopilot results and volume-by-price profile are recomputed
     /// on their next use. False, and nothing done, without a document, a
     /// chart or bars.

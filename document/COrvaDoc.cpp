@@ -1366,7 +1366,7 @@ void COrvaDoc::DeleteAutosave(int slot, const fs::path& folder) {
 // --- Indicator commands -------------------------------------------------------------
 
 namespace {
-/// Studies whose toggle also sends hint 123132.
+/// Studies whose toggle also sends hint::kStudyToggled.
 bool SendsStudyToggled(int study) {
     const DocCommand* toggle = FindStudyToggle(study);
     return toggle && toggle->studyToggledHint;

@@ -269,15 +269,15 @@ public:
     void UnloadData();
     void ReloadAll();
     const std::wstring& GetProgressText() const { return progressText_; }
-    /// Stores the text, hint 4096, then lets the windows repaint.
+    /// Stores the text, hint::kRedraw, then lets the windows repaint.
     void SetProgressText(std::wstring text);
     bool IsDownloading() const { return downloading_; }
     void SetDownloading(bool downloading) { downloading_ = downloading; }
 
     // --- Indicator commands ----------------------------------------------
     /// Switches study `study` of the current chart on or off and selects it,
-    /// or the next shown study; hints 123127 (with the selected study), 4090
-    /// and, for most studies, 123132.
+    /// or the next shown study; hint::kStudyPage (with the selected study), hint::kChartDisplay
+    /// and, for most studies, hint::kStudyToggled.
     void ToggleIndicator(int study);
     /// Shows all indicator panels together or one at a time (commands 32773, 32774).
     void SetShowAllIndicators(bool all);
@@ -310,7 +310,7 @@ public:
     /// 1 yes (also when silenced), 2 "Web Page", 0 Cancel.
     int AskUser(int index);
     bool IsHedgingEnabled() const { return hedging_; }
-    /// Sets and stores the hedging switch, shows or hides the physical-commodity buttons, hints 4096 and 4090.
+    /// Sets and stores the hedging switch, shows or hides the physical-commodity buttons, hint::kRedraw and hint::kChartDisplay.
     void SetHedgingEnabled(bool on);
     /// The stored colour of 1154, 1155 or 1156 ("COLOR_NEGNUM", "COLOR_POSNUM", "COLOR_TEXTNORM"); 0 for any other id.
     static std::uint32_t GetTextColour(int settingId);
@@ -383,7 +383,7 @@ private:
     bool downloading_ = false;
     bool hedging_ = false;
     std::map<int, OptionStrikeChoice> strikeChoices_;
-    int selectedStudy_ = -1;  ///< the argument of hint 123127
+    int selectedStudy_ = -1;  ///< the argument of hint::kStudyPage
     std::wstring progressText_;
     orva::marketdata::ContractKey lastDailyContract_;
     orva::marketdata::VSymbolDatabase* symbols_ = nullptr;

@@ -39,7 +39,7 @@ struct QCalcButtonOutcome {
     bool askPatternPage = false;
     /// Views' hints with the kind they point at: the settings page of a searched indicator.
     std::vector<std::pair<int, int>> pageHints;
-    /// The views redraw (hint 4096): an indicator's settings changed or were tried.
+    /// The views redraw (hint::kRedraw): an indicator's settings changed or were tried.
     bool redraw = false;
     /// The results are marked stale and the page refreshed.
     bool refresh = false;

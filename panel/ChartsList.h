@@ -44,7 +44,7 @@ const std::vector<std::wstring_view>& ChartsSortKeyNames();
 /// The sort button's text: "Ascending" or "Descending".
 std::wstring_view SortDirectionText(bool ascending);
 /// The user changed the order: it is stored, the book's charts are sorted
-/// by it and the views hear that the chart list changed (hint 123123).
+/// by it and the views hear that the chart list changed (hint::kChartListChanged).
 void SetChartsSort(document::COrvaDoc& book, ChartsSort sort);
 
 /// Opens or brings forward the chart of a contract in the active book (the

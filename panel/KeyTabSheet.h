@@ -32,7 +32,7 @@ struct KeySheet {
 KeySheet KeySheetOf(const chart::OrvaChart& chart);
 
 struct KeyEditOutcome {
-    bool changed = false;       // the value was taken: the views are to be told (hint 4090)
+    bool changed = false;       // the value was taken: the views are to be told (hint::kChartDisplay)
     std::string message;        // a bad number, date or time, to show under kKeyInputErrorCaption
     std::string writeError;     // the symbol file could not be written; the old file is kept
 };

@@ -50,8 +50,8 @@ SpreadLegMonths SpreadMonthsFor(marketdata::VSymbolDatabase& db, const std::stri
 void UtcYearMonth(int& year, int& month);
 
 /// "Open Chart": parses the spread symbol text; opens the chart of each leg
-/// the book lacks (hints 4096 and 4095 after each), then opens or brings
-/// forward the spread chart (hint 2 after it) and marks the book modified.
+/// the book lacks (hint::kRedraw and hint::kShowCurrentBar after each), then opens or brings
+/// forward the spread chart (hint::kChartChanged after it) and marks the book modified.
 /// False, with nothing opened and nothing said, for a text that names no
 /// spread of known symbols.
 bool OpenSpreadFromText(document::COrvaDoc& book, const std::string& text);
@@ -98,7 +98,7 @@ struct SpreadChartLegs {
 SpreadChartLegs SpreadLegsOfChart(const document::BookChart& chart);
 
 /// Deletes the charts from the book after the question "Confirm Chart
-/// Deletion" (true: asked and confirmed); hint 4090 and the book marked modified.
+/// Deletion" (true: asked and confirmed); hint::kChartDisplay and the book marked modified.
 bool DeleteSpreadCharts(document::COrvaDoc& book, const std::vector<document::BookChart*>& charts);
 
 }  // namespace orva::panel

@@ -9,7 +9,7 @@
 //   - a marker of an order: the order's own marker look;
 //   - a futures marker of an Autopilot order: the Autopilot's order look,
 //     shared by all of the Autopilot's markers.
-// Every change is written at once and the chart repainted (hint 4096); while
+// Every change is written at once and the chart repainted (hint::kRedraw); while
 // the page's "Update All ... Automatically" box is checked, each change is
 // also saved as the user's look of its kind and copied to every other marker
 // of the page's types in the book and to the account's orders of that kind.

@@ -4,7 +4,7 @@
 // its type on the current chart, the tool being drawn, or the style the next
 // drawn tool starts from), the default buttons and "Apply To All Charts" on
 // that target, and the font group's label sets. A tool page's own controls
-// write into the target's style block and repaint (hint 4096).
+// write into the target's style block and repaint (hint::kRedraw).
 #include <span>
 #include <string>
 #include <string_view>

@@ -24,7 +24,7 @@ class AccountAutopilotOrders : public orva::autopilot::AutopilotOrderSink {
 public:
     explicit AccountAutopilotOrders(OrvaAccount& account) : account_(account) {}
     void Place(orva::autopilot::AutopilotOrder order) override;
-    /// The views update once (hint 4090) when the run showed orders.
+    /// The views update once (hint::kChartDisplay) when the run showed orders.
     void Finish() override;
     /// How many orders got a marker.
     int Shown() const { return shown_; }

@@ -118,12 +118,12 @@ public:
     void DeleteOrdersOfContract(const orva::marketdata::ContractKey& key);
     /// The book made a chart current: for a contract daily or spread chart,
     /// the margin call is checked at its play-to bar, and its order markers
-    /// are renewed (hint 4094).
+    /// are renewed (hint::kRepaintAll).
     void AttachChart();
     /// At `date` (which becomes the account date, recomputed): when the
     /// account is short of margin, playback stops, the views are told (hint
     /// 4090), the margin-call dialog asks for a deposit and an accepted
-    /// deposit is booked and recomputed (the book modified; hint 4099). True when
+    /// deposit is booked and recomputed (the book modified; hint::kTransactionsChanged). True when
     /// there was a margin call. Nothing without a current chart.
     bool CheckMarginCall(const orva::marketdata::VDate& date);
     /// From now on a margin call found is not asked but kept for
@@ -159,7 +159,7 @@ public:
     FuturesOrder* EditSpreadOrder(FuturesOrder* leg, const orva::marketdata::VDate& date, double price, bool fromChart);
     /// A click of the futures order tool on bar `bar` of a daily or spread
     /// chart at `price`: enters (or edits `order`) through the dialogs, the
-    /// new order taking the tool's marker look. Hint 123126 with 28, or -1.
+    /// new order taking the tool's marker look. hint::kToolPage with tooltype::kOrderFutures, or -1.
     FuturesOrder* PlaceFuturesOrderAtBar(FuturesOrder* order, int bar, float price, const OrderEntryDefaults& toolLook);
     /// The book gets charts of both legs of a spread; the current chart stays.
     void EnsureSpreadLegCharts(const orva::marketdata::ContractKey& spreadKey);
@@ -179,7 +179,7 @@ public:
     /// Removes a hedge record and every physical order of its contract and description.
     void DeletePhysicalPositions(const orva::marketdata::ContractKey& key, const std::wstring& description);
     /// A click of the physical order tool: enters or edits a physical order at
-    /// the bar's date (not for a new order on a spread chart). Hint 123126 with 36, or -1.
+    /// the bar's date (not for a new order on a spread chart). hint::kToolPage with tooltype::kOrderPhysical, or -1.
     FuturesPhysicalOrder* PlacePhysicalOrderAtBar(FuturesPhysicalOrder* order, int bar, float price,
                                                   const OrderEntryDefaults& toolLook);
     /// Enters or edits a physical transaction (always filled at its date and
@@ -234,10 +234,10 @@ public:
     /// added (futures with spread partners, options, physical orders); none on
     /// a weekly or monthly chart.
     std::vector<const OrderBase*> MarkedOrders() const;
-    /// A marker for the order when it belongs on the current chart (hint 4094;
+    /// A marker for the order when it belongs on the current chart (hint::kRepaintAll;
     /// a physical order's also 4090).
     void AddOrderMarker(const OrderBase& order);
-    /// The current chart's markers are rebuilt (hint 4094).
+    /// The current chart's markers are rebuilt (hint::kRepaintAll).
     void SyncOrderMarkers();
     /// The current chart's markers follow the marked orders: a marker whose
     /// order left is marked for removal, a marked order without one gets one
@@ -245,7 +245,7 @@ public:
     void ReconcileOrderMarkers();
     /// Every marker of the current chart goes (the Autopilot's too, whose run
     /// may show its orders again), the markers of the marked orders are made
-    /// anew, hint 4094.
+    /// anew, hint::kRepaintAll.
     void RefreshChartOrders();
     /// Clears the selection of every order.
     void ResetOrderDrawState();
@@ -499,7 +499,7 @@ private:
     }
     /// What the OK of an order dialog ends with: the book is modified, the
     /// entry joins the order's history, a new order (`fresh`) joins the
-    /// account with its marker, and the account is recomputed (hint 4090).
+    /// account with its marker, and the account is recomputed (hint::kChartDisplay).
     template <class Order>
     Order* KeepEnteredOrder(Order& target, std::unique_ptr<Order> fresh) {
         if (host_) host_->SetModified();
@@ -517,13 +517,13 @@ private:
     /// The physical units a hedge has left: its quantity (negative when short)
     /// with the transactions of its contract and description, as a size.
     std::int32_t RemainingHedgeUnits(const orva::marketdata::ContractKey& key, const HedgeInfo& hedge) const;
-    /// Recomputes at the account date and sends hint 4090.
+    /// Recomputes at the account date and sends hint::kChartDisplay.
     void FinishOrderChange();
     /// A withdrawal answered in its dialog is booked (in place of transaction
     /// `replaced`, when given) when the equity at its date covers it, else the
     /// user is told the funds are insufficient; true when booked.
     bool BookWithdrawal(const TransactionAnswer& answer, std::optional<std::size_t> replaced);
-    /// The transactions changed: the book is modified and its views told (hint 4099).
+    /// The transactions changed: the book is modified and its views told (hint::kTransactionsChanged).
     void TransactionsChanged();
     struct WalkCursor {
         std::size_t top = 0;

@@ -72,7 +72,7 @@ private:
     void OnRowClicked(wxListEvent& event);
     void OnSettings();
     void Answer(const char* function, const std::string& json);
-    /// Hint 4096 when the current chart shows the contract, else the contract's chart is opened (then `opened`).
+    /// hint::kRedraw when the current chart shows the contract, else the contract's chart is opened (then `opened`).
     void FollowContract(const orva::marketdata::ContractKey& contract, int opened);
 
     document::COrvaDoc* doc_;

@@ -42,7 +42,7 @@ public:
     void OnDocUpdate(int hint, void* argument) override;
 
     /// Moves the current chart's replay position (Alt+click, "Play To"); the
-    /// document's hint 4090 then repaints the window. False without a chart with bars.
+    /// document's hint::kChartDisplay then repaints the window. False without a chart with bars.
     bool SetCurrentBar(int bar) { return renderer_.SetCurrentBar(document_, bar); }
 
     /// Measures the axes again in the current chart's fonts (its settings
