@@ -24,13 +24,16 @@ The program is then closed (Alt+F4, or ended when it asks to save the book).
 """
 import ctypes
 import ctypes.util
+import os
 import signal
 import subprocess
 import sys
 import time
 
-ZPIXMAP = 2
-ALL_PLANES = 0xFFFFFFFF
+# The X image record and its constants, as the real-program tests read the screen.
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "app"))
+from screen_pixels import ALL_PLANES, ZPIXMAP, XImage  # noqa: E402
+
 MAIN_TITLE = " - QVN Commodities & Futures"
 # The chart window lies right of the control panel.
 CONTROL_PANEL_WIDTH = 385
@@ -39,15 +42,6 @@ GRID = 0x333333
 BARS = (0x008000, 0xFF0000)
 # The glyphs of the toolbar's sizing and replay buttons.
 TOOLBAR_BLUE = 0x2060C0
-
-
-class XImage(ctypes.Structure):
-    _fields_ = [("width", ctypes.c_int), ("height", ctypes.c_int), ("xoffset", ctypes.c_int),
-                ("format", ctypes.c_int), ("data", ctypes.POINTER(ctypes.c_ubyte)),
-                ("byte_order", ctypes.c_int), ("bitmap_unit", ctypes.c_int),
-                ("bitmap_bit_order", ctypes.c_int), ("bitmap_pad", ctypes.c_int),
-                ("depth", ctypes.c_int), ("bytes_per_line", ctypes.c_int),
-                ("bits_per_pixel", ctypes.c_int)]
 
 
 class Screen:
