@@ -271,7 +271,8 @@ TEST_F(OptionOrderTest, ReadingEdgeCases) {
              EXPECT_EQ(o.look.fillColor, platform::Rgb(153, 50, 204));
          }},
         {"an unreadable exercise order is attached all the same",
-         "<EXCERCISIONS><ORDER><CHART_ID_YEARMON>5 2014H</CHART_ID_YEARMON></ORDER><ORDER> </ORDER></EXCERCISIONS>", 22,
+         "<EXCERCISIONS><ORDER><CHART_ID_YEARMON>5 2014H</CHART_ID_YEARMON><ORDER_QUANTITY>1</ORDER_QUANTITY></ORDER>"
+         "<ORDER> </ORDER></EXCERCISIONS>", 22,
          "<SUCCESS>", [](FuturesOptionOrder& o) { EXPECT_EQ(o.Children().size(), 2u); }},
         {"empty", "\r\n ", 22, "<ERROR>", [](FuturesOptionOrder& o) { EXPECT_EQ(o.side, 0); }},
         // An option is never dropped for data the data folder lacks: it keeps

@@ -244,7 +244,8 @@ TEST_F(FuturesOrderTest, ReadingEdgeCases) {
         std::function<void(FuturesOrder&)> check;
     };
     const Case cases[] = {
-        {"GTC before the order date is passed by the cursor", head + "<GTC>1</GTC><ORDER_DATE>3/4/2014</ORDER_DATE>",
+        {"GTC before the order date is passed by the cursor", head + "<GTC>1</GTC><ORDER_DATE>3/4/2014</ORDER_DATE>"
+                                                                   "<ORDER_QUANTITY>1</ORDER_QUANTITY>",
          22,
          [](FuturesOrder& o) {
              EXPECT_EQ(o.orderDate, VDate::FromYmd(2014, 3, 4));
@@ -325,7 +326,9 @@ TEST_F(FuturesOrderTest, ReadingEdgeCases) {
          "<ASSOCIATION_FLAGS>" + std::to_string(0x0F36) + "</ASSOCIATION_FLAGS>" + head.substr(head.find("<CHART_ID>")),
          22, [](FuturesOrder& o) { EXPECT_EQ(o.associationFlags, 0x0836); }},
         {"partner flags of a one-cancels-other order are cleared",
-         head + "<OCO_ORDER><ASSOCIATION_FLAGS>1794</ASSOCIATION_FLAGS></OCO_ORDER>", 22,
+         head + "<ORDER_QUANTITY>1</ORDER_QUANTITY><OCO_ORDER><ASSOCIATION_FLAGS>1794</ASSOCIATION_FLAGS>"
+                "<ORDER_QUANTITY>1</ORDER_QUANTITY></OCO_ORDER>",
+         22,
          [](FuturesOrder& o) {
              ASSERT_NE(o.LinkedOrder(), nullptr);
              EXPECT_EQ(o.LinkedOrder()->associationFlags, 0x2);
@@ -349,7 +352,7 @@ TEST_F(FuturesOrderTest, ReadingEdgeCases) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         FuturesOrder o;
-        EXPECT_EQ(o.Serialize(c.version, c.content), "<SUCCESS>");
+        EXPECT_EQ(o.Serialize(c.version, test::WithOrderQuantity(c.content)), "<SUCCESS>");
         c.check(o);
     }
 }
@@ -381,6 +384,12 @@ TEST_F(FuturesOrderTest, DamagedValuesRefuseTheBlock) {
         {"a quantity too long for an integer", with("ORDER_QUANTITY", "99999999999"), true},
         {"a negative quantity", with("ORDER_QUANTITY", "-2"), true},
         {"the largest quantity", with("ORDER_QUANTITY", "99999999"), false},
+        {"no quantity (its element lost with a damaged one)",
+         [&] {
+             std::string block = with("ORDER_QUANTITY", "1");
+             return block.erase(block.find("<ORDER_QUANTITY>"), std::string("<ORDER_QUANTITY>1</ORDER_QUANTITY>").size());
+         }(),
+         true},
         {"an order price of 1e308", with("ORDER_PRICE", "1e308"), true},
         {"an order price beyond any number", with("ORDER_PRICE", "1e400"), true},
         {"a fill price that is not finite", with("FILLED_PRICE", "inf"), true},
@@ -528,7 +537,8 @@ TEST_F(FuturesOrderTest, ReadingAnyBlockSetsTheCommissionOfEveryOrder) {
     FuturesOrder first;
     FuturesOrder::SetCommission(3.0);
     FuturesOrder second;
-    second.Serialize(22, "<CHART_ID_YEARMON>930101 2014H</CHART_ID_YEARMON><COMMISSION>7.25</COMMISSION>");
+    second.Serialize(22, "<CHART_ID_YEARMON>930101 2014H</CHART_ID_YEARMON><ORDER_QUANTITY>1</ORDER_QUANTITY>"
+                         "<COMMISSION>7.25</COMMISSION>");
     EXPECT_EQ(FuturesOrder::GetCommission(), 7.25);
     EXPECT_NE(first.Serialize(22, "<GET>").find("<COMMISSION>7.250000</COMMISSION>"), std::string::npos);
 }

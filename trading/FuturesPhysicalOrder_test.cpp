@@ -137,7 +137,7 @@ TEST_F(PhysicalOrderTest, ReadingEdgeCases) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         FuturesPhysicalOrder o;
-        EXPECT_EQ(o.Serialize(c.version, c.content), c.answer);
+        EXPECT_EQ(o.Serialize(c.version, test::WithOrderQuantity(c.content)), c.answer);
         c.check(o);
     }
 }
@@ -276,7 +276,7 @@ TEST_F(PhysicalOrderTest, OrderListsUseTheKindTable) {
     EXPECT_EQ(WriteOrderList("<ORDERS-PHYSICAL>", raw, 22), "<ORDERS-PHYSICAL>\r\n" + physical + "</ORDERS-PHYSICAL>\r\n");
     EXPECT_EQ(WriteOrderList("<ORDERS-PHYSICAL>", {}, 22), "");
 
-    const std::string mixed = "<OPTION><FILL_PREMIUM>1</FILL_PREMIUM></OPTION><ORDER><QUANTITY>1</QUANTITY></ORDER>";
+    const std::string mixed = "<OPTION><FILL_PREMIUM>1</FILL_PREMIUM></OPTION><ORDER><ORDER_QUANTITY>1</ORDER_QUANTITY></ORDER>";
     auto both = ReadOrderList("<ORDERS-OPTIONS>", mixed, 22);
     ASSERT_EQ(both.size(), 2u);
     EXPECT_EQ(both[0]->Kind(), OrderKind::Option);

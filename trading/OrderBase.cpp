@@ -46,7 +46,13 @@ bool OrderBase::ReadPlacementAndFill(TagReader& r) {
         filledPrice = static_cast<double>(NarrowToFloat(price));
     }
     if (r.Find("<BUY_ORDER>", value)) buy = settings::ReadInt(value) != 0;
-    if (r.Find("<ORDER_QUANTITY>", value)) sound = ReadBookQuantity(value, quantity, 1) && sound;
+    // The program always writes a quantity, and an order of no contracts is
+    // no order: a block without one (its tag lost with a damaged one before
+    // it) is damaged, as one that says 0 is.
+    if (r.Find("<ORDER_QUANTITY>", value))
+        sound = ReadBookQuantity(value, quantity, 1) && sound;
+    else
+        sound = false;
     return sound;
 }
 

@@ -8,6 +8,7 @@
 //   ZFQ (id 930103): months 2014H and 2014N, ticks of 0.01 (prices round to a tick),
 //   and a call at 75 on 2014H quoted on the first day only.
 #include <memory>
+#include <algorithm>
 #include <string>
 
 #include "marketdata/FuturesSymbolForTests.h"
@@ -79,5 +80,18 @@ private:
 
     orva::test::TempDir dir_;
 };
+
+/// An order block's content with the quantity every written order carries
+/// (one contract), for blocks a test writes without it: put before the first
+/// element an order writes after its quantity, or at the end.
+inline std::string WithOrderQuantity(const std::string& content) {
+    if (content.find("<ORDER_QUANTITY>") != std::string::npos || content.find('<') == std::string::npos) return content;
+    std::size_t at = content.size();
+    for (const char* later : {"<ORDER_ORIGINAL_QUANTITY>", "<ORDER_TYPE>", "<COMMISSION>", "<DESCRIPTION>", "<GTC>",
+                              "<ISTRAILING>", "<TRAILAMOUNT>", "<TRAILWHAT>", "<CANCELLED>", "<ORDER_HISTORY>",
+                              "<OCO_ORDER>", "<PREF_", "<USER_DESCRIPTION>", "<DELIVERY_DATE>", "<DELIVER_TOFROM>"})
+        at = std::min(at, content.find(later));
+    return content.substr(0, at) + "<ORDER_QUANTITY>1</ORDER_QUANTITY>" + content.substr(at);
+}
 
 }  // namespace orva::trading::test
